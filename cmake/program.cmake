@@ -1,26 +1,46 @@
 # exercises_program(<name> SOURCES <sources> [TESTS <test sources>])
 #
 # Builds the program <name> from SOURCES (main.cpp among them) and installs
-# it. With TESTS, builds <name>_test from the tests and every source but
-# main.cpp, so unit tests can call the program's functions; end-to-end
-# tests find the built program as the string macro PROGRAM.
+# it. With TESTS and BUILD_TESTING, also builds <name>_test from the tests
+# and every source but main.cpp, so unit tests can call the program's
+# functions, and <name>_unbuffered, the program with its standard output
+# unbuffered. End-to-end tests find the two builds as the string macros
+# PROGRAM and PROGRAM_UNBUFFERED. Every test is named and labelled after the
+# program: ctest -R <name> or ctest -L <name> runs that program's tests.
 function(exercises_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;TESTS")
   add_executable(${name} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE flushout)
+  target_link_libraries(${name} PRIVATE progio)
   exercises_warnings(${name})
-  install(TARGETS ${name} RUNTIME DESTINATION bin)
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-  if(EXERCISES_TESTS AND arg_TESTS)
+  if(BUILD_TESTING AND arg_TESTS)
+    add_executable(${name}_unbuffered ${arg_SOURCES})
+    target_link_libraries(${name}_unbuffered PRIVATE progio unbuffered)
+    exercises_warnings(${name}_unbuffered)
+
     set(units ${arg_SOURCES})
     list(REMOVE_ITEM units main.cpp)
     add_executable(${name}_test ${arg_TESTS} ${units})
     target_include_directories(${name}_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name}_test PRIVATE e2e GTest::gtest_main)
-    target_compile_definitions(${name}_test
-                               PRIVATE PROGRAM="$<TARGET_FILE:${name}>")
-    add_dependencies(${name}_test ${name})
+    if(WIN32)
+      # By file name: Windows looks for it beside the test first, which
+      # also holds where the tests run under an emulator that sees other
+      # paths than the build tree's.
+      set(path $<TARGET_FILE_NAME:${name}>)
+      set(unbuffered_path $<TARGET_FILE_NAME:${name}_unbuffered>)
+    else()
+      set(path $<TARGET_FILE:${name}>)
+      set(unbuffered_path $<TARGET_FILE:${name}_unbuffered>)
+    endif()
+    target_compile_definitions(${name}_test PRIVATE
+      PROGRAM="${path}" PROGRAM_UNBUFFERED="${unbuffered_path}")
+    add_dependencies(${name}_test ${name} ${name}_unbuffered)
     exercises_warnings(${name}_test)
-    gtest_discover_tests(${name}_test PROPERTIES TIMEOUT 60)
+    gtest_discover_tests(${name}_test
+      TEST_PREFIX ${name}.
+      PROPERTIES LABELS ${name} TIMEOUT 120
+      DISCOVERY_MODE PRE_TEST)
   endif()
 endfunction()

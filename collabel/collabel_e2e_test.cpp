@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -57,6 +59,19 @@ const label_case labels[] = {
     {"27 99999999999999999999", "AA"},
     {"703-", "AAA"},
     {std::string("27\0", 3), "AA"},
+    // "/" and ":" stand just below "0" and just above "9".
+    {"27/", "AA"},
+    {"27:", "AA"},
+    {"2/7", "B"},
+    {"2:7", "B"},
+    // Bytes that a text-mode stream would change: "\r" is white space or
+    // ends the number, 0x1A is an ordinary non-digit.
+    {"\r\n27\r\n", "AA"},
+    {"2\r7", "B"},
+    {"27\x1a", "AA"},
+    {"2\x1a"
+     "7",
+     "B"},
 };
 
 TEST(CollabelProgram, WritesTheLabel) {
@@ -64,6 +79,22 @@ TEST(CollabelProgram, WritesTheLabel) {
     SCOPED_TRACE(testing::Message() << "input \"" << c.input << "\"");
     expect_run(PROGRAM, c.input, c.label, "", 0);
   }
+}
+
+// Reads a label back as a number, letter weights A = 1 to Z = 26; -1 for
+// anything that is not a nonempty run of upper-case letters.
+long long decode(const std::string &label) {
+  if (label.empty()) {
+    return -1;
+  }
+  long long n = 0;
+  for (const char c : label) {
+    if (c < 'A' || c > 'Z') {
+      return -1;
+    }
+    n = n * 26 + (c - 'A' + 1);
+  }
+  return n;
 }
 
 const char no_integer[] = "collabel: no integer on standard input\n";
@@ -88,6 +119,13 @@ const refusal_case refusals[] = {
     {"--5", no_integer},
     {"+-5", no_integer},
     {".5", no_integer},
+    {"/27", no_integer},
+    {":27", no_integer},
+    {"-/5", no_integer},
+    {"+:5", no_integer},
+    {"\x1a"
+     "27",
+     no_integer},
     {std::string("\0"
                  "27",
                  3),
@@ -110,11 +148,70 @@ TEST(CollabelProgram, RefusesInputWithNoUsableInteger) {
   }
 }
 
+// Every number of the two tens past each end of the int range is refused;
+// the ten at each end inside it are converted.
+TEST(CollabelProgram, TheIntRangeEndsExactly) {
+  for (long long n = 2147483638; n <= 2147483647; ++n) {
+    SCOPED_TRACE(testing::Message() << "input " << n << " and " << -n - 1);
+    const result r = run(PROGRAM, std::to_string(n));
+    EXPECT_EQ(decode(r.out), n);
+    EXPECT_EQ(r.status, 0);
+    expect_run(PROGRAM, std::to_string(-n - 1), "", "", 0);
+  }
+  for (long long n = 2147483648; n <= 2147483669; ++n) {
+    SCOPED_TRACE(testing::Message() << "input " << n << " and " << -n - 1);
+    expect_run(PROGRAM, std::to_string(n), "", out_of_range, 1);
+    expect_run(PROGRAM, std::to_string(-n - 1), "", out_of_range, 1);
+  }
+}
+
+struct rest_case {
+  std::string input;
+  std::string rest;
+};
+
+// What follows the number is never read: it is all still there for the
+// next reader of standard input, from the first character after the
+// digits, whether the input is converted or refused.
+TEST(CollabelProgram, LeavesWhatFollowsTheNumberUnread) {
+  const rest_case cases[] = {
+      {"27", ""},
+      {"27\n", "\n"},
+      {"27 3", " 3"},
+      {"  +27abc\ndef\n", "abc\ndef\n"},
+      {"-5 6", " 6"},
+      {"27/", "/"},
+      {"27:", ":"},
+      {"0027\r\n", "\r\n"},
+      {"27\x1a"
+       "9",
+       "\x1a"
+       "9"},
+      {std::string(100000, '0') + "27 rest", " rest"},
+      {"27 " + std::string(10000, 'x'), " " + std::string(10000, 'x')},
+      {"21474836470 27", " 27"},
+      {"x27", "x27"},
+  };
+  for (const rest_case &c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "input \"" << c.input.substr(0, 40) << "\"");
+    EXPECT_EQ(run(PROGRAM, c.input).rest, c.rest);
+  }
+}
+
+const std::string read_error =
+    std::string("collabel: read error: ") + std::strerror(EBADF) + "\n";
+
 TEST(CollabelProgram, ReportsAReadError) {
   const result r = run(PROGRAM, "", out_mode::capture, in_mode::closed);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "collabel: read error: Bad file descriptor\n");
+  EXPECT_EQ(r.err, read_error);
   EXPECT_EQ(r.status, 1);
+}
+
+TEST(CollabelProgram, ReportsAReadErrorOnASmallStack) {
+  expect_error_on_small_stack(PROGRAM, "", out_mode::capture, in_mode::closed,
+                              read_error);
 }
 
 TEST(CollabelProgram, ReportsWriteErrors) {
@@ -122,26 +219,19 @@ TEST(CollabelProgram, ReportsWriteErrors) {
   expect_write_errors(PROGRAM, "collabel", "2147483647");
 }
 
+// Unbuffered, its first write fails on its own, before the final flush.
+TEST(CollabelProgram, ReportsAWriteThatFailedBeforeTheFinalFlush) {
+  expect_write_errors(PROGRAM_UNBUFFERED, "collabel", "2147483647");
+}
+
+TEST(CollabelProgram, ReportsWriteErrorsOnASmallStack) {
+  expect_write_errors_on_small_stack(PROGRAM, "collabel", "27");
+}
+
 TEST(CollabelProgram, EmptyLabelHasNothingToFailOn) {
   const result r = run(PROGRAM, "0", out_mode::closed);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
-}
-
-// Reads a label back as a number, letter weights A = 1 to Z = 26; -1 for
-// anything that is not a nonempty run of upper-case letters.
-long long decode(const std::string &label) {
-  if (label.empty()) {
-    return -1;
-  }
-  long long n = 0;
-  for (const char c : label) {
-    if (c < 'A' || c > 'Z') {
-      return -1;
-    }
-    n = n * 26 + (c - 'A' + 1);
-  }
-  return n;
 }
 
 TEST(CollabelProgram, LabelsDecodeBackToTheirNumber) {

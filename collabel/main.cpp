@@ -3,85 +3,34 @@
 // end. Zero and negative numbers have an empty label.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "ch.h"
-#include "flushout.h"
-
-namespace {
-
-// What scan found on standard input.
-enum { found, no_integer, out_of_range, read_failed };
-
-bool space(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
-
-bool digit(int c) { return c >= '0' && c <= '9'; }
-
-// Reads one decimal integer the way "%d" does: white space is skipped, a
-// sign may come first, and the first character that is not a digit ends
-// the number and is put back. Unlike "%d", it says when there is no
-// number, and when the number does not fit in an int however many digits
-// it has, instead of converting a made-up value.
-int scan(std::FILE *in, int *n) {
-  int c = std::getc(in);
-  while (space(c)) {
-    c = std::getc(in);
-  }
-  const bool negative = c == '-';
-  if (c == '-' || c == '+') {
-    c = std::getc(in);
-  }
-  if (!digit(c)) {
-    return std::ferror(in) != 0 ? read_failed : no_integer;
-  }
-  // Minus the magnitude, so that -2147483648 fits as well.
-  int value = 0;
-  bool over = false;
-  for (; digit(c); c = std::getc(in)) {
-    const int d = c - '0';
-    if (value < -214748364 || (value == -214748364 && d > 8)) {
-      over = true;
-    } else if (!over) {
-      value = value * 10 - d;
-    }
-  }
-  if (std::ferror(in) != 0) {
-    return read_failed;
-  }
-  std::ungetc(c, in);
-  if (!negative) {
-    if (value < -2147483647) {
-      over = true;
-    } else {
-      value = -value;
-    }
-  }
-  if (over) {
-    return out_of_range;
-  }
-  *n = value;
-  return found;
-}
-
-}  // namespace
+#include "progio.h"
+#include "scan.h"
 
 int main() {
+  binaryio();
+  // Unbuffered, standard input is read one byte at a time and nothing past
+  // the character that ends the number is taken from it.
+  std::setvbuf(stdin, nullptr, _IONBF, 0);
   int n = 0;
-  switch (scan(stdin, &n)) {
-    case found:
-      break;
-    case no_integer:
-      std::fputs("collabel: no integer on standard input\n", stderr);
-      return 1;
-    case out_of_range:
-      std::fputs("collabel: number out of range\n", stderr);
-      return 1;
-    default:
-      std::fprintf(stderr, "collabel: read error: %s\n", std::strerror(errno));
-      return 1;
+  const int got = scan(stdin, &n);
+  if (got == read_failed) {
+    failure("collabel", "read error", errno);
+    return 1;
+  }
+  // scan put the character after the number back; hand it back to the file
+  // too, so that the next reader of a seekable standard input starts there.
+  // On a pipe it is gone, as it would be with scanf.
+  std::fseek(stdin, 0, SEEK_CUR);
+  errno = 0;
+  if (got == no_integer) {
+    std::fputs("collabel: no integer on standard input\n", stderr);
+    return 1;
+  }
+  if (got == out_of_range) {
+    std::fputs("collabel: number out of range\n", stderr);
+    return 1;
   }
 
   // Letter values, rightmost letter first; an int needs at most seven.
@@ -98,5 +47,5 @@ int main() {
   for (int i = length - 1; i >= 0; --i) {
     std::putchar(ch(letters[i]));
   }
-  return flushout("collabel");
+  return endout("collabel");
 }

@@ -47,4 +47,13 @@ TEST(DigiteqProgram, ReportsWriteErrors) {
   expect_write_errors(PROGRAM, "digiteq");
 }
 
+// Unbuffered, its first write fails on its own, before the final flush.
+TEST(DigiteqProgram, ReportsAWriteThatFailedBeforeTheFinalFlush) {
+  expect_write_errors(PROGRAM_UNBUFFERED, "digiteq");
+}
+
+TEST(DigiteqProgram, ReportsWriteErrorsOnASmallStack) {
+  expect_write_errors_on_small_stack(PROGRAM, "digiteq");
+}
+
 }  // namespace

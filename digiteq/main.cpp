@@ -10,7 +10,7 @@
 // testing a candidate against all of them is one shift and one mask.
 #include <cstdio>
 
-#include "flushout.h"
+#include "progio.h"
 
 namespace {
 
@@ -20,6 +20,7 @@ bool placed(int s, int d) { return ((s >> d) & 1) != 0; }
 }  // namespace
 
 int main() {  // NOLINT(readability-function-cognitive-complexity)
+  binaryio();
   int solutions = 0;
   for (int a = 1; a <= 9; ++a) {
     const int A = a;
@@ -88,5 +89,5 @@ int main() {  // NOLINT(readability-function-cognitive-complexity)
     }
   }
   std::printf("%d", solutions);
-  return flushout("digiteq");
+  return endout("digiteq");
 }

@@ -2,10 +2,11 @@
 // prints them on one line, each followed by a blank.
 #include <cstdio>
 
-#include "flushout.h"
+#include "progio.h"
 #include "sort.h"
 
 int main() {
+  binaryio();
   int numbers[] = {5, 13, 6, 24, 2, 8, 19, 27, 6, 12, 1, 17};
   const int size = 12;
   quicksort(numbers, 0, size - 1);
@@ -14,5 +15,5 @@ int main() {
     std::printf("%d ", numbers[i]);
   }
   std::putchar('\n');
-  return flushout("sortdemo");
+  return endout("sortdemo");
 }

@@ -12,4 +12,13 @@ TEST(SortdemoProgram, ReportsWriteErrors) {
   expect_write_errors(PROGRAM, "sortdemo");
 }
 
+// Unbuffered, its first write fails on its own, before the final flush.
+TEST(SortdemoProgram, ReportsAWriteThatFailedBeforeTheFinalFlush) {
+  expect_write_errors(PROGRAM_UNBUFFERED, "sortdemo");
+}
+
+TEST(SortdemoProgram, ReportsWriteErrorsOnASmallStack) {
+  expect_write_errors_on_small_stack(PROGRAM, "sortdemo");
+}
+
 }  // namespace

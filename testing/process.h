@@ -6,26 +6,42 @@
 // Where the child's standard output goes.
 enum class out_mode {
   capture,  // a file whose bytes come back in result::out
-  full,     // /dev/full: every write fails with ENOSPC
-  closed,   // file descriptor 1 is closed
+  closed,   // none: file descriptor 1 closed (on Windows, no handle at all)
+  broken,   // a pipe whose reader has gone, with SIGPIPE ignored in the
+            // child where there is one, so that every write fails
+  full,     // /dev/full, where the system has it: every write fails
 };
 
 // Where the child's standard input comes from.
 enum class in_mode {
   bytes,   // a file holding the given bytes
-  closed,  // file descriptor 0 is closed
+  closed,  // none: file descriptor 0 closed (on Windows, no handle at all)
 };
 
 struct result {
-  std::string out;  // standard output, byte for byte (capture only)
-  std::string err;  // standard error, byte for byte
-  int status = -1;  // exit status, or 128 + signal number if killed
+  std::string out;   // standard output, byte for byte (capture only)
+  std::string err;   // standard error, byte for byte
+  std::string rest;  // the input the program left unread (bytes only)
+  int status = -1;   // exit status, or 128 + signal number if killed
 };
 
 // Runs the program at `path` with no arguments and the test's own
 // environment, feeds it `input`, waits for it and returns what it wrote and
-// how it ended. Throws std::runtime_error when the process cannot be run.
+// how it ended. With `stack_kib` above 0, the child's stack is limited to
+// that many KiB (where can_limit_stack() says so). Throws
+// std::runtime_error when the process cannot be run.
 result run(const std::string &path, const std::string &input = "",
-           out_mode out = out_mode::capture, in_mode in = in_mode::bytes);
+           out_mode out = out_mode::capture, in_mode in = in_mode::bytes,
+           int stack_kib = 0);
+
+// Whether standard output can be given this fault on this system.
+bool has_fault(out_mode out);
+
+// The errno value that a write to standard output gives here under the
+// given fault, as the C library of this system reports it.
+int fault_errno(out_mode out);
+
+// Whether run can limit the child's stack.
+bool can_limit_stack();
 
 #endif

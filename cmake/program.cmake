@@ -41,6 +41,7 @@ function(exercises_program name)
     gtest_discover_tests(${name}_test
       TEST_PREFIX ${name}.
       PROPERTIES LABELS ${name} TIMEOUT 120
-      DISCOVERY_MODE PRE_TEST)
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120)
   endif()
 endfunction()

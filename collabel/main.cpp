@@ -19,10 +19,7 @@ int main() {
     failure("collabel", "read error", errno);
     return 1;
   }
-  // scan put the character after the number back; hand it back to the file
-  // too, so that the next reader of a seekable standard input starts there.
-  // On a pipe it is gone, as it would be with scanf.
-  std::fseek(stdin, 0, SEEK_CUR);
+  // Putting back may have failed on a pipe; errno is for the output now.
   errno = 0;
   if (got == no_integer) {
     std::fputs("collabel: no integer on standard input\n", stderr);

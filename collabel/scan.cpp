@@ -9,6 +9,18 @@ bool space(int c) {
 
 bool digit(int c) { return c >= '0' && c <= '9'; }
 
+// Puts back c, the character that ended the scan, if there is one. A step
+// back in the file reaches the next reader of the same file, in this
+// process or after it: that is what keeps "whatever follows the number is
+// never read" true for a program that reads standard input and ends. Where
+// the file cannot seek, c is put back in the stream alone. The stream has
+// not put anything back itself, since seeking past that is not portable.
+void unread(std::FILE *in, int c) {
+  if (c != EOF && std::fseek(in, -1, SEEK_CUR) != 0) {
+    std::ungetc(c, in);
+  }
+}
+
 }  // namespace
 
 int scan(std::FILE *in, int *n) {
@@ -24,7 +36,7 @@ int scan(std::FILE *in, int *n) {
     if (std::ferror(in) != 0) {
       return read_failed;
     }
-    std::ungetc(c, in);
+    unread(in, c);
     return no_integer;
   }
   // Minus the magnitude, so that -2147483648 fits as well.
@@ -41,7 +53,7 @@ int scan(std::FILE *in, int *n) {
   if (std::ferror(in) != 0) {
     return read_failed;
   }
-  std::ungetc(c, in);
+  unread(in, c);
   if (!negative) {
     if (value < -2147483647) {
       over = true;

@@ -1,18 +1,38 @@
 # exercises_program(<name> SOURCES <sources> [TESTS <test sources>])
 #
 # Builds the program <name> from SOURCES (main.cpp among them) and installs
-# it. With TESTS and BUILD_TESTING, also builds <name>_test from the tests
+# it, with its man page, made from <name>.1.in with the project's version
+# and installed compressed, as man pages are. With TESTS and BUILD_TESTING, also builds <name>_test from the tests
 # and every source but main.cpp, so unit tests can call the program's
 # functions, and <name>_unbuffered, the program with its standard output
 # unbuffered. End-to-end tests find the two builds as the string macros
 # PROGRAM and PROGRAM_UNBUFFERED. Every test is named and labelled after the
 # program: ctest -R <name> or ctest -L <name> runs that program's tests.
+# exercises_gzip(<file> <output>): compresses <file> into <output> at
+# configure time, with gzip -n where there is one, so that the output holds
+# no timestamp and is the same on every build.
+find_program(EXERCISES_GZIP gzip)
+function(exercises_gzip file output)
+  if(EXERCISES_GZIP)
+    execute_process(COMMAND ${EXERCISES_GZIP} -9nc ${file}
+                    OUTPUT_FILE ${output} COMMAND_ERROR_IS_FATAL ANY)
+  else()
+    file(ARCHIVE_CREATE OUTPUT ${output} PATHS ${file} FORMAT raw
+         COMPRESSION GZip COMPRESSION_LEVEL 9)
+  endif()
+endfunction()
+
 function(exercises_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;TESTS")
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE progio)
   exercises_warnings(${name})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  configure_file(${name}.1.in ${name}.1 @ONLY)
+  exercises_gzip(${CMAKE_CURRENT_BINARY_DIR}/${name}.1
+                 ${CMAKE_CURRENT_BINARY_DIR}/${name}.1.gz)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   if(BUILD_TESTING AND arg_TESTS)
     add_executable(${name}_unbuffered ${arg_SOURCES})

@@ -56,5 +56,8 @@ if(NOT GTest_FOUND)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   FetchContent_MakeAvailable(googletest)
+  # Its warnings are not ours to fix: they never fail the build.
+  set_target_properties(gtest gtest_main PROPERTIES
+                        COMPILE_WARNING_AS_ERROR OFF)
 endif()
 include(GoogleTest)

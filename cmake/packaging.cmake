@@ -12,7 +12,7 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_GENERATOR TGZ DEB)
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES /\\.git/ /build/)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
 set(CPACK_STRIP_FILES ON)
 
 # Debian: installed under /usr, dependencies found by dpkg-shlibdeps.

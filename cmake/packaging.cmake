@@ -25,7 +25,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # Debian's policy wants the license as copyright, and a compressed
-# changelog in its own format (CHANGELOG.md has the changes), in the package's doc folder; the package preset turns this on.
+# changelog in its own format (CHANGELOG.md has the changes), in the
+# package's doc folder; the package preset turns this on.
 option(EXERCISES_DEBIAN_DOCS "Install copyright and changelog.gz as Debian wants" OFF)
 if(EXERCISES_DEBIAN_DOCS)
   configure_file(cmake/debian-changelog.in changelog @ONLY)

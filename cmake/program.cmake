@@ -1,13 +1,3 @@
-# exercises_program(<name> SOURCES <sources> [TESTS <test sources>])
-#
-# Builds the program <name> from SOURCES (main.cpp among them) and installs
-# it, with its man page, made from <name>.1.in with the project's version
-# and installed compressed, as man pages are. With TESTS and BUILD_TESTING, also builds <name>_test from the tests
-# and every source but main.cpp, so unit tests can call the program's
-# functions, and <name>_unbuffered, the program with its standard output
-# unbuffered. End-to-end tests find the two builds as the string macros
-# PROGRAM and PROGRAM_UNBUFFERED. Every test is named and labelled after the
-# program: ctest -R <name> or ctest -L <name> runs that program's tests.
 # exercises_gzip(<file> <output>): compresses <file> into <output> at
 # configure time, with gzip -n where there is one, so that the output holds
 # no timestamp and is the same on every build.
@@ -22,6 +12,17 @@ function(exercises_gzip file output)
   endif()
 endfunction()
 
+# exercises_program(<name> SOURCES <sources> [TESTS <test sources>])
+#
+# Builds the program <name> from SOURCES (main.cpp among them) and installs
+# it, with its man page, made from <name>.1.in with the project's version
+# and installed compressed, as man pages are. With TESTS and BUILD_TESTING,
+# also builds <name>_test from the tests and every source but main.cpp, so
+# unit tests can call the program's functions, and <name>_unbuffered, the
+# program with its standard output unbuffered. End-to-end tests find the
+# two builds as the string macros PROGRAM and PROGRAM_UNBUFFERED. Every test
+# is named and labelled after the program: ctest -R <name> or ctest -L
+# <name> runs that program's tests.
 function(exercises_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;TESTS")
   add_executable(${name} ${arg_SOURCES})

@@ -129,11 +129,9 @@ result run(const std::string &path, const std::string &input, out_mode out,
       break;
     }
     case out_mode::closed:
-    case out_mode::full:
       break;
-  }
-  if (out == out_mode::full) {
-    throw std::runtime_error("no device that is always full here");
+    case out_mode::full:
+      throw std::runtime_error("no device that is always full here");
   }
 
   STARTUPINFOA si{};

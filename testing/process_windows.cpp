@@ -142,9 +142,19 @@ result run(const std::string &path, const std::string &input, out_mode out,
   si.hStdError = h.err;
   std::string command = "\"" + path + "\"";
   PROCESS_INFORMATION pi{};
-  if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0,
-                     nullptr, nullptr, &si, &pi) == 0) {
-    fail("CreateProcess " + path);
+  // Under Wine, a process started while another process starts one fails
+  // now and then with ERROR_INTERNAL_ERROR. No process ran then, so the
+  // start is tried again; any other failure, or the same one every time,
+  // is reported.
+  for (int tries = 1;; ++tries) {
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0,
+                       nullptr, nullptr, &si, &pi) != 0) {
+      break;
+    }
+    if (GetLastError() != ERROR_INTERNAL_ERROR || tries == 5) {
+      fail("CreateProcess " + path);
+    }
+    Sleep(10);
   }
   CloseHandle(pi.hThread);
   h.process = pi.hProcess;

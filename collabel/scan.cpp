@@ -13,10 +13,15 @@ bool digit(int c) { return c >= '0' && c <= '9'; }
 // back in the file reaches the next reader of the same file, in this
 // process or after it: that is what keeps "whatever follows the number is
 // never read" true for a program that reads standard input and ends. Where
-// the file cannot seek, c is put back in the stream alone. The stream has
-// not put anything back itself, since seeking past that is not portable.
+// the file cannot seek, c is put back in the stream alone. ftell asks
+// first, because a failing fseek may drop what the stream has buffered (it
+// does on Windows). The stream has not put anything back itself, since
+// seeking past that is not portable.
 void unread(std::FILE *in, int c) {
-  if (c != EOF && std::fseek(in, -1, SEEK_CUR) != 0) {
+  if (c == EOF) {
+    return;
+  }
+  if (std::ftell(in) < 0 || std::fseek(in, -1, SEEK_CUR) != 0) {
     std::ungetc(c, in);
   }
 }

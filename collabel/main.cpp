@@ -19,8 +19,6 @@ int main() {
     failure("collabel", "read error", errno);
     return 1;
   }
-  // Putting back may have failed on a pipe; errno is for the output now.
-  errno = 0;
   if (got == no_integer) {
     std::fputs("collabel: no integer on standard input\n", stderr);
     return 1;

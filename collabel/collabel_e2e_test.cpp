@@ -199,6 +199,32 @@ TEST(CollabelProgram, LeavesWhatFollowsTheNumberUnread) {
   }
 }
 
+// A pipe cannot be stepped back: of what follows the number, only the
+// character that ended it is taken, and the rest stays in the pipe.
+TEST(CollabelProgram, TakesOnlyTheEndingCharacterFromAPipe) {
+  struct pipe_case {
+    std::string input;
+    const char *label;
+    std::string rest;
+  };
+  const pipe_case cases[] = {
+      {"27", "AA", ""},
+      {"27\n", "AA", ""},
+      {"27 3\n", "AA", "3\n"},
+      {"  +27abc\ndef\n", "AA", "bc\ndef\n"},
+      {"703" + std::string(3000, 'x'), "AAA", std::string(2999, 'x')},
+      {"-5 6", "", "6"},
+  };
+  for (const pipe_case &c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "input \"" << c.input.substr(0, 40) << "\"");
+    const result r = run(PROGRAM, c.input, out_mode::capture, in_mode::pipe);
+    EXPECT_EQ(r.out, c.label);
+    EXPECT_EQ(r.rest, c.rest);
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
 const std::string read_error =
     std::string("collabel: read error: ") + std::strerror(EBADF) + "\n";
 

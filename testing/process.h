@@ -1,6 +1,7 @@
 #ifndef EXERCISES_TESTING_PROCESS_H
 #define EXERCISES_TESTING_PROCESS_H
 
+#include <cstddef>
 #include <string>
 
 // Where the child's standard output goes.
@@ -15,13 +16,19 @@ enum class out_mode {
 // Where the child's standard input comes from.
 enum class in_mode {
   bytes,   // a file holding the given bytes
+  pipe,    // a pipe holding the given bytes (at most pipe_capacity), its
+           // writer already closed
   closed,  // none: file descriptor 0 closed (on Windows, no handle at all)
 };
+
+// The most input that in_mode::pipe takes: what a pipe holds on every
+// system, so that filling it never waits for a reader.
+constexpr std::size_t pipe_capacity = 4096;
 
 struct result {
   std::string out;   // standard output, byte for byte (capture only)
   std::string err;   // standard error, byte for byte
-  std::string rest;  // the input the program left unread (bytes only)
+  std::string rest;  // the input the program left unread (not closed)
   int status = -1;   // exit status, or 128 + signal number if killed
 };
 

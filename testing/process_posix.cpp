@@ -88,6 +88,7 @@ std::string take(int fd) {
 // Closes the file descriptors it holds, whatever way the run ends.
 struct fds {
   int in = -1;
+  int feed = -1;  // the writing end of an input pipe
   int out = -1;
   int err = -1;
   int report = -1;
@@ -95,7 +96,7 @@ struct fds {
   fds(const fds &) = delete;
   fds &operator=(const fds &) = delete;
   ~fds() {
-    for (const int fd : {in, out, err, report}) {
+    for (const int fd : {in, feed, out, err, report}) {
       if (fd >= 0) {
         close(fd);
       }
@@ -107,7 +108,7 @@ struct fds {
 // fails, its errno goes to the parent through `report`.
 [[noreturn]] void child(const std::string &path, const fds &f, out_mode out,
                         in_mode in, int stack_kib, int report) {
-  bool ok = in == in_mode::bytes ? dup2(f.in, 0) == 0 : close(0) == 0;
+  bool ok = in == in_mode::closed ? close(0) == 0 : dup2(f.in, 0) == 0;
   ok = ok && (out == out_mode::closed ? close(1) == 0 : dup2(f.out, 1) == 1);
   ok = ok && dup2(f.err, 2) == 2;
   if (ok && out == out_mode::broken) {
@@ -134,12 +135,32 @@ result run(const std::string &path, const std::string &input, out_mode out,
            in_mode in, int stack_kib) {
   fds f;
   f.err = scratch();
-  if (in == in_mode::bytes) {
-    f.in = scratch();
-    put(f.in, input);
-    if (lseek(f.in, 0, SEEK_SET) < 0) {
-      fail("lseek", errno);
+  switch (in) {
+    case in_mode::bytes:
+      f.in = scratch();
+      put(f.in, input);
+      if (lseek(f.in, 0, SEEK_SET) < 0) {
+        fail("lseek", errno);
+      }
+      break;
+    case in_mode::pipe: {
+      if (input.size() > pipe_capacity) {
+        throw std::runtime_error("too much input for a pipe");
+      }
+      int ends[2];
+      if (pipe(ends) != 0) {
+        fail("pipe", errno);
+      }
+      f.in = lift(ends[0], "pipe");
+      f.feed = lift(ends[1], "pipe");
+      put(f.feed, input);
+      // Closed before the child starts, so that it sees the end of input.
+      close(f.feed);
+      f.feed = -1;
+      break;
     }
+    case in_mode::closed:
+      break;
   }
   switch (out) {
     case out_mode::capture:
@@ -201,7 +222,7 @@ result run(const std::string &path, const std::string &input, out_mode out,
   if (out == out_mode::capture) {
     r.out = take(f.out);
   }
-  if (in == in_mode::bytes) {
+  if (in != in_mode::closed) {
     r.rest = rest(f.in);
   }
   r.err = take(f.err);

@@ -72,6 +72,10 @@ std::string rest(HANDLE h) {
   for (;;) {
     DWORD n = 0;
     if (ReadFile(h, buf, sizeof buf, &n, nullptr) == 0) {
+      // A pipe whose writer has gone is at its end.
+      if (GetLastError() == ERROR_BROKEN_PIPE) {
+        return bytes;
+      }
       fail("ReadFile");
     }
     if (n == 0) {
@@ -110,10 +114,34 @@ result run(const std::string &path, const std::string &input, out_mode out,
            in_mode in, int /*stack_kib*/) {
   handles h;
   h.err = scratch();
-  if (in == in_mode::bytes) {
-    h.in = scratch();
-    put(h.in, input);
-    rewind(h.in);
+  switch (in) {
+    case in_mode::bytes:
+      h.in = scratch();
+      put(h.in, input);
+      rewind(h.in);
+      break;
+    case in_mode::pipe: {
+      if (input.size() > pipe_capacity) {
+        throw std::runtime_error("too much input for a pipe");
+      }
+      SECURITY_ATTRIBUTES sa = inheritable();
+      HANDLE writer = nullptr;
+      if (CreatePipe(&h.in, &writer, &sa, pipe_capacity) == 0) {
+        fail("CreatePipe");
+      }
+      // Closed before the child starts, so that it sees the end of input.
+      DWORD n = 0;
+      const bool ok =
+          WriteFile(writer, input.data(), static_cast<DWORD>(input.size()), &n,
+                    nullptr) != 0;
+      CloseHandle(writer);
+      if (!ok || n != input.size()) {
+        fail("WriteFile");
+      }
+      break;
+    }
+    case in_mode::closed:
+      break;
   }
   switch (out) {
     case out_mode::capture:
@@ -176,7 +204,7 @@ result run(const std::string &path, const std::string &input, out_mode out,
   if (out == out_mode::capture) {
     r.out = take(h.out);
   }
-  if (in == in_mode::bytes) {
+  if (in != in_mode::closed) {
     r.rest = rest(h.in);
   }
   r.err = take(h.err);

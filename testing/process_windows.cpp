@@ -93,6 +93,7 @@ std::string take(HANDLE h) {
 // Closes the handles it holds, whatever way the run ends.
 struct handles {
   HANDLE in = nullptr;
+  HANDLE feed = nullptr;  // the writing end of an input pipe
   HANDLE out = nullptr;
   HANDLE err = nullptr;
   HANDLE process = nullptr;
@@ -100,7 +101,7 @@ struct handles {
   handles(const handles &) = delete;
   handles &operator=(const handles &) = delete;
   ~handles() {
-    for (const HANDLE h : {in, out, err, process}) {
+    for (const HANDLE h : {in, feed, out, err, process}) {
       if (h != nullptr) {
         CloseHandle(h);
       }
@@ -125,19 +126,13 @@ result run(const std::string &path, const std::string &input, out_mode out,
         throw std::runtime_error("too much input for a pipe");
       }
       SECURITY_ATTRIBUTES sa = inheritable();
-      HANDLE writer = nullptr;
-      if (CreatePipe(&h.in, &writer, &sa, pipe_capacity) == 0) {
+      if (CreatePipe(&h.in, &h.feed, &sa, pipe_capacity) == 0) {
         fail("CreatePipe");
       }
+      put(h.feed, input);
       // Closed before the child starts, so that it sees the end of input.
-      DWORD n = 0;
-      const bool ok =
-          WriteFile(writer, input.data(), static_cast<DWORD>(input.size()), &n,
-                    nullptr) != 0;
-      CloseHandle(writer);
-      if (!ok || n != input.size()) {
-        fail("WriteFile");
-      }
+      CloseHandle(h.feed);
+      h.feed = nullptr;
       break;
     }
     case in_mode::closed:

@@ -236,7 +236,7 @@ TEST(CollabelProgram, ReportsAReadError) {
 }
 
 TEST(CollabelProgram, ReportsAReadErrorOnASmallStack) {
-  expect_error_on_small_stack(PROGRAM, "", out_mode::capture, in_mode::closed,
+  expect_error_on_small_stack(PROGRAM, "27", out_mode::capture, in_mode::closed,
                               read_error);
 }
 

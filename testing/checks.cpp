@@ -38,17 +38,46 @@ void expect_write_errors(const std::string &path, const std::string &name,
   }
 }
 
+// Whether a sanitizer's runtime is built in, however it was enabled: the
+// compilers' own macros, and the project's switch.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || \
+    defined(EXERCISES_SANITIZE)
+#define EXERCISES_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer) || __has_feature(hwaddress_sanitizer)
+#define EXERCISES_SANITIZED 1
+#endif
+#endif
+
 void expect_error_on_small_stack(const std::string &path,
                                  const std::string &input, out_mode out,
                                  in_mode in, const std::string &err) {
-  if (!can_limit_stack()) {
-    GTEST_SKIP() << "no stack limit can be set for a process here";
+  const std::string unavailable = stack_limit_unavailable(small_stack_kib);
+  if (!unavailable.empty()) {
+    GTEST_SKIP() << unavailable;
   }
-#ifdef EXERCISES_SANITIZE
-  GTEST_SKIP() << "the sanitizers' runtime needs more than " << small_stack_kib
-               << " KiB of stack on its own";
+#ifdef EXERCISES_SANITIZED
+  GTEST_SKIP() << "built with a sanitizer, whose runtime needs more than "
+               << small_stack_kib << " KiB of stack on its own";
 #endif
-  for (int i = 0; i < 50; ++i) {
+  // Where the stack ends varies from run to run (the kernel places it at
+  // random), so each side runs many times. The control first: the program's
+  // normal run, with the same input, must fit under the same limit every
+  // time, or the limit cannot tell the error path's stack from the normal
+  // path's here.
+  constexpr int runs = 50;
+  for (int i = 0; i < runs; ++i) {
+    const result r =
+        run(path, input, out_mode::capture, in_mode::bytes, small_stack_kib);
+    if (r.status != 0 || !r.err.empty()) {
+      GTEST_SKIP() << "the program's normal run does not fit in "
+                   << small_stack_kib << " KiB of stack here (run " << i
+                   << ": status " << r.status << ", \"" << r.err
+                   << "\"), so its error paths cannot be measured against it";
+    }
+  }
+  for (int i = 0; i < runs; ++i) {
     const result r = run(path, input, out, in, small_stack_kib);
     ASSERT_EQ(r.err, err) << "run " << i;
     ASSERT_EQ(r.status, 1) << "run " << i;

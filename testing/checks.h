@@ -19,11 +19,14 @@ void expect_write_errors(const std::string &path, const std::string &name,
                          const std::string &input = "");
 
 // Checks that the program at `path`, run as `run` would with `input`, `out`
-// and `in` but with its stack limited to small_stack_kib, writes exactly
-// `err` to standard error and exits with status 1, every time: the error
-// paths must need no more stack than the normal one. Many runs, since where
-// the stack ends varies from run to run. Skipped where no limit can be set,
-// and under the sanitizers, whose runtime alone needs more.
+// and `in` but with its stack limited to small_stack_kib and an empty
+// environment, writes exactly `err` to standard error and exits with status
+// 1, every time: the error paths must need no more stack than the normal
+// one. A control comes first: the normal run, `input` on standard input and
+// standard output captured, must succeed under the same limit, or the test
+// skips and says why. It also skips where no limit can be set or enforced
+// (Windows, an emulator, pages so large that the kernel rounds the limit
+// away) and where a sanitizer is built in, whose runtime needs more stack.
 void expect_error_on_small_stack(const std::string &path,
                                  const std::string &input, out_mode out,
                                  in_mode in, const std::string &err);

@@ -34,9 +34,13 @@ struct result {
 
 // Runs the program at `path` with no arguments and the test's own
 // environment, feeds it `input`, waits for it and returns what it wrote and
-// how it ended. With `stack_kib` above 0, the child's stack is limited to
-// that many KiB (where can_limit_stack() says so). Throws
-// std::runtime_error when the process cannot be run.
+// how it ended. Where the build runs its programs under an emulator, the
+// program is started under it. With `stack_kib` above 0, the child's stack
+// is limited to that many KiB (where stack_limit_unavailable() allows) and
+// its environment is empty, so that the test's own environment takes none
+// of that stack. The test process itself may have any of its standard
+// streams closed. Throws std::runtime_error, naming the call that failed,
+// when the process cannot be run.
 result run(const std::string &path, const std::string &input = "",
            out_mode out = out_mode::capture, in_mode in = in_mode::bytes,
            int stack_kib = 0);
@@ -48,7 +52,8 @@ bool has_fault(out_mode out);
 // given fault, as the C library of this system reports it.
 int fault_errno(out_mode out);
 
-// Whether run can limit the child's stack.
-bool can_limit_stack();
+// Why run cannot limit the child's stack here in a way that tells a
+// program's stack use, or an empty string where it can.
+std::string stack_limit_unavailable(int stack_kib);
 
 #endif

@@ -8,8 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
+#include "emulator.h"
 #include "process.h"
+
+// The test's own environment, which a child inherits unless it runs on a
+// small stack.
+extern char **environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -104,29 +110,74 @@ struct fds {
   }
 };
 
-// The child, between fork and exec: only async-signal-safe calls. If exec
-// fails, its errno goes to the parent through `report`.
-[[noreturn]] void child(const std::string &path, const fds &f, out_mode out,
+// What the child was doing when it failed, reported to the parent with
+// its errno.
+enum step {
+  close_in,
+  set_in,
+  close_out,
+  set_out,
+  set_err,
+  ignore_sigpipe,
+  limit_stack,
+  exec_program
+};
+
+const char *const step_names[] = {"close", "dup2",   "close",     "dup2",
+                                  "dup2",  "signal", "setrlimit", "execve"};
+
+struct report_t {
+  int step;
+  int err;
+};
+
+// Closes fd, which is fine if it was not open: the test process may itself
+// have been started with that standard stream closed.
+bool close_std(int fd) { return close(fd) == 0 || errno == EBADF; }
+
+// The child, between fork and exec: only async-signal-safe calls. If a step
+// fails, it and its errno go to the parent through `report`.
+[[noreturn]] void child(char *const argv[], const fds &f, out_mode out,
                         in_mode in, int stack_kib, int report) {
-  bool ok = in == in_mode::closed ? close(0) == 0 : dup2(f.in, 0) == 0;
-  ok = ok && (out == out_mode::closed ? close(1) == 0 : dup2(f.out, 1) == 1);
-  ok = ok && dup2(f.err, 2) == 2;
-  if (ok && out == out_mode::broken) {
-    ok = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-  }
-  if (ok && stack_kib > 0) {
+  static char *const no_environment[] = {nullptr};
+  int failed = -1;
+  if (in == in_mode::closed ? !close_std(0) : dup2(f.in, 0) != 0) {
+    failed = in == in_mode::closed ? close_in : set_in;
+  } else if (out == out_mode::closed ? !close_std(1) : dup2(f.out, 1) != 1) {
+    failed = out == out_mode::closed ? close_out : set_out;
+  } else if (dup2(f.err, 2) != 2) {
+    failed = set_err;
+  } else if (out == out_mode::broken && signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
+    failed = ignore_sigpipe;
+  } else if (stack_kib > 0) {
     rlimit limit{};
-    ok = getrlimit(RLIMIT_STACK, &limit) == 0;
-    limit.rlim_cur = static_cast<rlim_t>(stack_kib) * 1024;
-    ok = ok && setrlimit(RLIMIT_STACK, &limit) == 0;
+    if (getrlimit(RLIMIT_STACK, &limit) == 0) {
+      limit.rlim_cur = static_cast<rlim_t>(stack_kib) * 1024;
+    }
+    if (limit.rlim_cur != static_cast<rlim_t>(stack_kib) * 1024 ||
+        setrlimit(RLIMIT_STACK, &limit) != 0) {
+      failed = limit_stack;
+    }
   }
-  if (ok) {
-    char *argv[] = {const_cast<char *>(path.c_str()), nullptr};
-    execv(path.c_str(), argv);
+  if (failed < 0) {
+    execve(argv[0], argv, stack_kib > 0 ? no_environment : environ);
+    failed = exec_program;
   }
-  const int err = errno;
-  (void)!write(report, &err, sizeof err);
+  const report_t r = {failed, errno};
+  (void)!write(report, &r, sizeof r);
   _exit(127);
+}
+
+// The command that starts the program: the emulator's own words, if the
+// build has one, then the program.
+std::vector<char *> command(const std::string &path) {
+  std::vector<char *> argv;
+  for (const char *const *word = emulator; *word != nullptr; ++word) {
+    argv.push_back(const_cast<char *>(*word));
+  }
+  argv.push_back(const_cast<char *>(path.c_str()));
+  argv.push_back(nullptr);
+  return argv;
 }
 
 }  // namespace
@@ -188,9 +239,10 @@ result run(const std::string &path, const std::string &input, out_mode out,
   f.report = lift(report[0], "pipe");
   const int report_w = lift(report[1], "pipe");
 
+  const std::vector<char *> argv = command(path);
   const pid_t pid = fork();
   if (pid == 0) {
-    child(path, f, out, in, stack_kib, report_w);
+    child(argv.data(), f, out, in, stack_kib, report_w);
   }
   const int fork_err = errno;
   close(report_w);
@@ -198,10 +250,10 @@ result run(const std::string &path, const std::string &input, out_mode out,
     fail("fork", fork_err);
   }
 
-  int exec_err = 0;
+  report_t failure{};
   ssize_t got = 0;
   do {
-    got = read(f.report, &exec_err, sizeof exec_err);
+    got = read(f.report, &failure, sizeof failure);
   } while (got < 0 && errno == EINTR);
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0) {
@@ -210,7 +262,9 @@ result run(const std::string &path, const std::string &input, out_mode out,
     }
   }
   if (got > 0) {
-    fail("exec " + path, exec_err);
+    fail(std::string(step_names[failure.step]) + " in the child starting " +
+             argv[argv.size() - 2],
+         failure.err);
   }
 
   result r;
@@ -247,4 +301,19 @@ int fault_errno(out_mode out) {
   return 0;
 }
 
-bool can_limit_stack() { return true; }
+std::string stack_limit_unavailable(int stack_kib) {
+  if (emulator[0] != nullptr) {
+    return std::string("the programs run under the emulator ") + emulator[0] +
+           ", which does not enforce a stack limit";
+  }
+  // The kernel keeps a stack limit in whole pages: under a few pages a
+  // program's stack cannot grow, whatever the program does.
+  const long page = sysconf(_SC_PAGESIZE);
+  if (page <= 0 || stack_kib * 1024L < 4 * page) {
+    return "pages of " + std::to_string(page / 1024) + " KiB: a limit of " +
+           std::to_string(stack_kib) +
+           " KiB is under four pages, too coarse to measure a program's "
+           "stack by";
+  }
+  return "";
+}

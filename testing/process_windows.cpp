@@ -235,4 +235,6 @@ int fault_errno(out_mode out) {
   return err;
 }
 
-bool can_limit_stack() { return false; }
+std::string stack_limit_unavailable(int /*stack_kib*/) {
+  return "Windows has no stack limit for a process to set";
+}

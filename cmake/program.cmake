@@ -62,6 +62,7 @@ function(exercises_program name)
     gtest_discover_tests(${name}_test
       TEST_PREFIX ${name}.
       PROPERTIES LABELS ${name} TIMEOUT 120
+                 FIXTURES_REQUIRED "${EXERCISES_TEST_FIXTURE}"
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120)
   endif()

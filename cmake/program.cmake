@@ -12,22 +12,37 @@ function(exercises_gzip file output)
   endif()
 endfunction()
 
-# exercises_program(<name> SOURCES <sources> [TESTS <test sources>])
+# exercises_program(<name> MAIN <main source> [SOURCES <sources>]
+#                   [TESTS <test sources>])
 #
-# Builds the program <name> from SOURCES (main.cpp among them) and installs
-# it, with its man page, made from <name>.1.in with the project's version
-# and installed compressed, as man pages are. With TESTS and BUILD_TESTING,
-# also builds <name>_test from the tests and every source but main.cpp, so
-# unit tests can call the program's functions, and <name>_unbuffered, the
-# program with its standard output unbuffered. End-to-end tests find the
-# two builds as the string macros PROGRAM and PROGRAM_UNBUFFERED. Every test
-# is named and labelled after the program: ctest -R <name> or ctest -L
-# <name> runs that program's tests.
+# Builds the program <name> and installs it, with its man page, made from
+# <name>.1.in with the project's version and date and installed
+# compressed, as man pages are. MAIN and SOURCES are each compiled once, as
+# the object libraries <name>_main and <name>_objects. With TESTS and
+# BUILD_TESTING, those objects also make <name>_unbuffered, the program with
+# its standard output unbuffered, and SOURCES (not MAIN) go into
+# <name>_test with the tests, so unit tests can call the program's
+# functions. End-to-end tests find the two builds as the string macros
+# PROGRAM and PROGRAM_UNBUFFERED, and the table of output faults in
+# testing/ runs against both. Every test is named and labelled after the
+# program: ctest -R <name> or ctest -L <name> runs that program's tests.
 function(exercises_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;TESTS")
-  add_executable(${name} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE progio)
-  exercises_warnings(${name})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "MAIN" "SOURCES;TESTS")
+  add_library(${name}_main OBJECT ${arg_MAIN})
+  target_link_libraries(${name}_main PRIVATE progio)
+  exercises_warnings(${name}_main)
+  set(objects ${name}_main)
+  if(arg_SOURCES)
+    add_library(${name}_objects OBJECT ${arg_SOURCES})
+    target_include_directories(${name}_objects PUBLIC
+                               ${CMAKE_CURRENT_SOURCE_DIR})
+    exercises_warnings(${name}_objects)
+    target_link_libraries(${name}_main PRIVATE ${name}_objects)
+    list(APPEND objects ${name}_objects)
+  endif()
+
+  add_executable(${name})
+  target_link_libraries(${name} PRIVATE ${objects})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   configure_file(${name}.1.in ${name}.1 @ONLY)
   exercises_gzip(${CMAKE_CURRENT_BINARY_DIR}/${name}.1
@@ -36,15 +51,15 @@ function(exercises_program name)
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   if(BUILD_TESTING AND arg_TESTS)
-    add_executable(${name}_unbuffered ${arg_SOURCES})
-    target_link_libraries(${name}_unbuffered PRIVATE progio unbuffered)
-    exercises_warnings(${name}_unbuffered)
+    add_executable(${name}_unbuffered)
+    target_link_libraries(${name}_unbuffered PRIVATE ${objects} unbuffered)
 
-    set(units ${arg_SOURCES})
-    list(REMOVE_ITEM units main.cpp)
-    add_executable(${name}_test ${arg_TESTS} ${units})
-    target_include_directories(${name}_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name}_test PRIVATE e2e GTest::gtest_main)
+    add_executable(${name}_test ${arg_TESTS})
+    target_link_libraries(${name}_test PRIVATE e2e output_faults
+                                               GTest::gtest_main)
+    if(arg_SOURCES)
+      target_link_libraries(${name}_test PRIVATE ${name}_objects)
+    endif()
     if(WIN32)
       # By file name: Windows looks for it beside the test first, which
       # also holds where the tests run under an emulator that sees other

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "checks.h"
+#include "output_faults.h"
 #include "process.h"
 
 namespace {
@@ -16,7 +17,8 @@ struct label_case {
 };
 
 // Inputs that hold an integer in range: the label and status 0, nothing on
-// standard error and never a line end.
+// standard error and never a line end. The grammar of the input is
+// tested in full on scan; here a few rows of it show the program uses it.
 const label_case labels[] = {
     {"1", "A"},
     {"2", "B"},
@@ -32,38 +34,17 @@ const label_case labels[] = {
     {"703", "AAA"},
     {"18278", "ZZZ"},
     {"18279", "AAAA"},
+    {"2147483646", "FXSHRXV"},
     {"2147483647", "FXSHRXW"},
     // Zero and negative numbers have an empty label.
     {"0", ""},
-    {"-0", ""},
-    {"+0", ""},
     {"-1", ""},
     {"-27", ""},
     {"-2147483648", ""},
-    // White space, signs and leading zeros.
-    {"\n\n  \t27", "AA"},
-    {" \v\f\r27", "AA"},
-    {"+27", "AA"},
-    {"0027", "AA"},
-    {"000000000000000000000000000027", "AA"},
+    // White space, a sign, leading zeros, and what ends the number.
+    {" \n\t+0027abc", "AA"},
     {std::string(100000, '0') + "27", "AA"},
-    {"-000000000000000000002147483648", ""},
-    {"+2147483647", "FXSHRXW"},
-    // The first character that is not a digit ends the number.
-    {"27\n", "AA"},
-    {"27 3", "AA"},
-    {"27abc", "AA"},
-    {"27.9", "AA"},
-    {"1e5", "A"},
-    {"0x1A", ""},
     {"27 99999999999999999999", "AA"},
-    {"703-", "AAA"},
-    {std::string("27\0", 3), "AA"},
-    // "/" and ":" stand just below "0" and just above "9".
-    {"27/", "AA"},
-    {"27:", "AA"},
-    {"2/7", "B"},
-    {"2:7", "B"},
     // Bytes that a text-mode stream would change: "\r" is white space or
     // ends the number, 0x1A is an ordinary non-digit.
     {"\r\n27\r\n", "AA"},
@@ -106,62 +87,26 @@ struct refusal_case {
 };
 
 // Inputs with no usable integer: nothing on standard output, one line on
-// standard error, status 1.
+// standard error, status 1. A few rows for each message; scan's own tests
+// hold the whole grammar.
 const refusal_case refusals[] = {
     {"", no_integer},
     {"   \n\t\n", no_integer},
     {"abc", no_integer},
-    {"x27", no_integer},
-    {"+", no_integer},
-    {"-", no_integer},
-    {"+ 5", no_integer},
     {"- 5", no_integer},
-    {"--5", no_integer},
-    {"+-5", no_integer},
-    {".5", no_integer},
-    {"/27", no_integer},
-    {":27", no_integer},
-    {"-/5", no_integer},
-    {"+:5", no_integer},
     {"\x1a"
      "27",
      no_integer},
-    {std::string("\0"
-                 "27",
-                 3),
-     no_integer},
     {"2147483648", out_of_range},
-    {"+2147483648", out_of_range},
     {"-2147483649", out_of_range},
-    {"00000000002147483648", out_of_range},
     {"4294967323", out_of_range},  // 2^32 + 27: wrapped, it would be AA
-    {"99999999999999999999999999999999999999", out_of_range},
-    {"-99999999999999999999999999999999999999", out_of_range},
     {std::string(100000, '9'), out_of_range},
-    {"21474836470 27", out_of_range},
 };
 
 TEST(CollabelProgram, RefusesInputWithNoUsableInteger) {
   for (const refusal_case &c : refusals) {
     SCOPED_TRACE(testing::Message() << "input \"" << c.input << "\"");
     expect_run(PROGRAM, c.input, "", c.message, 1);
-  }
-}
-
-// Every number of the two tens past each end of the int range is refused;
-// the ten at each end inside it are converted.
-TEST(CollabelProgram, TheIntRangeEndsExactly) {
-  for (long long n = 2147483638; n <= 2147483647; ++n) {
-    SCOPED_TRACE(testing::Message() << "input " << n << " and " << -n - 1);
-    const result r = run(PROGRAM, std::to_string(n));
-    EXPECT_EQ(decode(r.out), n);
-    EXPECT_EQ(r.status, 0);
-    expect_run(PROGRAM, std::to_string(-n - 1), "", "", 0);
-  }
-  for (long long n = 2147483648; n <= 2147483669; ++n) {
-    SCOPED_TRACE(testing::Message() << "input " << n << " and " << -n - 1);
-    expect_run(PROGRAM, std::to_string(n), "", out_of_range, 1);
-    expect_run(PROGRAM, std::to_string(-n - 1), "", out_of_range, 1);
   }
 }
 
@@ -240,20 +185,6 @@ TEST(CollabelProgram, ReportsAReadErrorOnASmallStack) {
                               read_error);
 }
 
-TEST(CollabelProgram, ReportsWriteErrors) {
-  expect_write_errors(PROGRAM, "collabel", "27");
-  expect_write_errors(PROGRAM, "collabel", "2147483647");
-}
-
-// Unbuffered, its first write fails on its own, before the final flush.
-TEST(CollabelProgram, ReportsAWriteThatFailedBeforeTheFinalFlush) {
-  expect_write_errors(PROGRAM_UNBUFFERED, "collabel", "2147483647");
-}
-
-TEST(CollabelProgram, ReportsWriteErrorsOnASmallStack) {
-  expect_write_errors_on_small_stack(PROGRAM, "collabel", "27");
-}
-
 TEST(CollabelProgram, EmptyLabelHasNothingToFailOn) {
   const result r = run(PROGRAM, "0", out_mode::closed);
   EXPECT_EQ(r.err, "");
@@ -275,34 +206,10 @@ TEST(CollabelProgram, LabelsDecodeBackToTheirNumber) {
   }
 }
 
-// Whatever the bytes, the program ends in one of the defined ways.
-TEST(CollabelProgram, RandomBytesEndInADefinedOutcome) {
-  std::mt19937 gen(1211);
-  const std::string alphabet = "0123456789+- \n\tx";
-  std::uniform_int_distribution<int> length(0, 24);
-  std::uniform_int_distribution<int> byte(0, 255);
-  std::uniform_int_distribution<int> pick(
-      0, static_cast<int>(alphabet.size()) - 1);
-  for (int i = 0; i < 300; ++i) {
-    std::string input;
-    const int len = length(gen);
-    for (int j = 0; j < len; ++j) {
-      // Half the strings are drawn from the characters that matter most.
-      input += i % 2 == 0 ? static_cast<char>(byte(gen))
-                          : alphabet[static_cast<std::size_t>(pick(gen))];
-    }
-    const result r = run(PROGRAM, input);
-    SCOPED_TRACE(testing::Message()
-                 << "case " << i << ", " << input.size() << " bytes");
-    if (r.status == 0) {
-      EXPECT_EQ(r.err, "");
-      EXPECT_TRUE(r.out.empty() || decode(r.out) > 0) << r.out;
-    } else {
-      EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.out, "");
-      EXPECT_TRUE(r.err == no_integer || r.err == out_of_range) << r.err;
-    }
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Program, OutputFaults,
+                         testing::Values(program_builds{"collabel", PROGRAM,
+                                                        PROGRAM_UNBUFFERED,
+                                                        "2147483647"}),
+                         program_name());
 
 }  // namespace

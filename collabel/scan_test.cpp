@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 
 #ifdef _WIN32
@@ -13,6 +14,188 @@
 #endif
 
 namespace {
+
+// A stream that reads `bytes` from a temporary file, which can seek.
+std::FILE *file_holding(const std::string &bytes) {
+  std::FILE *f = std::tmpfile();
+  if (f != nullptr) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+  }
+  return f;
+}
+
+struct scan_case {
+  std::string input;
+  int result;
+  int n;  // the number, where result is found
+};
+
+// What scan makes of `input` held in a file: its result, and the number.
+void expect_scan(const scan_case &c) {
+  SCOPED_TRACE(testing::Message() << "input \"" << c.input.substr(0, 40)
+                                  << "\" (" << c.input.size() << " bytes)");
+  std::FILE *f = file_holding(c.input);
+  ASSERT_NE(f, nullptr);
+  int n = -12345;
+  EXPECT_EQ(scan(f, &n), c.result);
+  EXPECT_EQ(n, c.result == found ? c.n : -12345);
+  std::fclose(f);
+}
+
+// The grammar of "%d": white space, one sign, leading zeros, digits, and
+// the first character that is not a digit ends the number.
+TEST(Scan, ReadsTheNumberAsPercentDDoes) {
+  const scan_case cases[] = {
+      {"1", found, 1},
+      {"27", found, 27},
+      {"2147483647", found, 2147483647},
+      {"0", found, 0},
+      {"-0", found, 0},
+      {"+0", found, 0},
+      {"-1", found, -1},
+      {"-27", found, -27},
+      {"-2147483648", found, -2147483647 - 1},
+      // White space, signs and leading zeros.
+      {"\n\n  \t27", found, 27},
+      {" \v\f\r27", found, 27},
+      {"+27", found, 27},
+      {"0027", found, 27},
+      {"000000000000000000000000000027", found, 27},
+      {std::string(100000, '0') + "27", found, 27},
+      {"-000000000000000000002147483648", found, -2147483647 - 1},
+      {"+2147483647", found, 2147483647},
+      // The first character that is not a digit ends the number.
+      {"27\n", found, 27},
+      {"27 3", found, 27},
+      {"27abc", found, 27},
+      {"27.9", found, 27},
+      {"1e5", found, 1},
+      {"0x1A", found, 0},
+      {"27 99999999999999999999", found, 27},
+      {"703-", found, 703},
+      {std::string("27\0", 3), found, 27},
+      // "/" and ":" stand just below "0" and just above "9".
+      {"27/", found, 27},
+      {"27:", found, 27},
+      {"2/7", found, 2},
+      {"2:7", found, 2},
+      // "\r" is white space or ends the number; 0x1A is a plain non-digit.
+      {"\r\n27\r\n", found, 27},
+      {"2\r7", found, 2},
+      {"27\x1a", found, 27},
+      {"2\x1a"
+       "7",
+       found, 2},
+  };
+  for (const scan_case &c : cases) {
+    expect_scan(c);
+  }
+}
+
+// Input with no usable integer: nothing is stored.
+TEST(Scan, RefusesInputWithNoUsableInteger) {
+  const scan_case cases[] = {
+      {"", no_integer, 0},
+      {"   \n\t\n", no_integer, 0},
+      {"abc", no_integer, 0},
+      {"x27", no_integer, 0},
+      {"+", no_integer, 0},
+      {"-", no_integer, 0},
+      {"+ 5", no_integer, 0},
+      {"- 5", no_integer, 0},
+      {"--5", no_integer, 0},
+      {"+-5", no_integer, 0},
+      {".5", no_integer, 0},
+      {"/27", no_integer, 0},
+      {":27", no_integer, 0},
+      {"-/5", no_integer, 0},
+      {"+:5", no_integer, 0},
+      {"\x1a"
+       "27",
+       no_integer, 0},
+      {std::string("\0"
+                   "27",
+                   3),
+       no_integer, 0},
+      {"2147483648", out_of_range, 0},
+      {"+2147483648", out_of_range, 0},
+      {"-2147483649", out_of_range, 0},
+      {"00000000002147483648", out_of_range, 0},
+      {"4294967323", out_of_range, 0},  // 2^32 + 27: wrapped, it would be 27
+      {"99999999999999999999999999999999999999", out_of_range, 0},
+      {"-99999999999999999999999999999999999999", out_of_range, 0},
+      {std::string(100000, '9'), out_of_range, 0},
+      {"21474836470 27", out_of_range, 0},
+  };
+  for (const scan_case &c : cases) {
+    expect_scan(c);
+  }
+}
+
+// The ten numbers at each end of the int range are read; the two tens past
+// each end are refused.
+TEST(Scan, TheIntRangeEndsExactly) {
+  for (long long n = 2147483638; n <= 2147483647; ++n) {
+    expect_scan({std::to_string(n), found, static_cast<int>(n)});
+    expect_scan({std::to_string(-n - 1), found, static_cast<int>(-n - 1)});
+  }
+  for (long long n = 2147483648; n <= 2147483669; ++n) {
+    expect_scan({std::to_string(n), out_of_range, 0});
+    expect_scan({std::to_string(-n - 1), out_of_range, 0});
+  }
+}
+
+// The grammar again, written another way: what scan must return for
+// `input`, and the number.
+scan_case model(const std::string &input) {
+  std::size_t i = input.find_first_not_of(" \t\n\v\f\r");
+  if (i == std::string::npos) {
+    return {input, no_integer, 0};
+  }
+  const bool negative = input[i] == '-';
+  if (input[i] == '-' || input[i] == '+') {
+    ++i;
+  }
+  const std::size_t end = input.find_first_not_of("0123456789", i);
+  const std::string digits = input.substr(i, end - i);
+  if (digits.empty()) {
+    return {input, no_integer, 0};
+  }
+  const std::size_t first = digits.find_first_not_of('0');
+  const std::string significant =
+      first == std::string::npos ? "0" : digits.substr(first);
+  if (significant.size() > 10) {
+    return {input, out_of_range, 0};
+  }
+  const long long magnitude = std::stoll(significant);
+  const long long value = negative ? -magnitude : magnitude;
+  if (value < -2147483648LL || value > 2147483647LL) {
+    return {input, out_of_range, 0};
+  }
+  return {input, found, static_cast<int>(value)};
+}
+
+// Whatever the bytes, scan ends in one of its defined outcomes, the one the
+// grammar gives.
+TEST(Scan, RandomBytesEndInTheOutcomeTheGrammarGives) {
+  std::mt19937 gen(1211);
+  const std::string alphabet = "0123456789+- \n\tx";
+  std::uniform_int_distribution<int> length(0, 24);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> pick(
+      0, static_cast<int>(alphabet.size()) - 1);
+  for (int i = 0; i < 3000; ++i) {
+    std::string input;
+    const int len = length(gen);
+    for (int j = 0; j < len; ++j) {
+      // Half the strings are drawn from the characters that matter most.
+      input += i % 2 == 0 ? static_cast<char>(byte(gen))
+                          : alphabet[static_cast<std::size_t>(pick(gen))];
+    }
+    expect_scan(model(input));
+  }
+}
 
 // A stream that serves `served` and then fails: its buffer holds exactly
 // those bytes, and the file under it is closed, so the next read fails.
@@ -70,16 +253,6 @@ std::FILE *pipe_holding(const std::string &bytes) {
   std::FILE *f = fdopen(ends[0], "rb");
 #endif
   EXPECT_EQ(static_cast<std::size_t>(wrote), bytes.size());
-  return f;
-}
-
-// A stream that reads `bytes` from a temporary file, which can seek.
-std::FILE *file_holding(const std::string &bytes) {
-  std::FILE *f = std::tmpfile();
-  if (f != nullptr) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::rewind(f);
-  }
   return f;
 }
 

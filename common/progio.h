@@ -25,16 +25,18 @@ inline void binaryio() {
 }
 
 // Writes "<program>: <what>: <reason>" and a newline to standard error,
-// where the reason is strerror(err), or that of a plain I/O error when err
-// is 0. Piece by piece with fputs, because fprintf to unbuffered standard
-// error puts a buffer of several KiB on the stack: the error path must not
-// need more stack than the normal one.
+// where the reason is strerror(err), or just "<program>: <what>" when err
+// is 0 and no reason is known. Piece by piece with fputs, because fprintf
+// to unbuffered standard error puts a buffer of several KiB on the stack:
+// the error path must not need more stack than the normal one.
 inline void failure(const char *program, const char *what, int err) {
   std::fputs(program, stderr);
   std::fputs(": ", stderr);
   std::fputs(what, stderr);
-  std::fputs(": ", stderr);
-  std::fputs(std::strerror(err != 0 ? err : EIO), stderr);
+  if (err != 0) {
+    std::fputs(": ", stderr);
+    std::fputs(std::strerror(err), stderr);
+  }
   std::fputs("\n", stderr);
 }
 
@@ -45,6 +47,7 @@ inline void failure(const char *program, const char *what, int err) {
 inline int endout(const char *program) {
   // A write that failed before this flush left the error indicator set,
   // and errno still holds its reason: the flush has nothing left to fail.
+  // Where errno holds no reason (0), none is given.
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     failure(program, "write error", errno);
     return 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "checks.h"
+#include "output_faults.h"
 
 namespace {
 
@@ -8,17 +9,9 @@ TEST(GridcutProgram, PrintsTheCount) {
   expect_run(PROGRAM, "", "509\n", "", 0);
 }
 
-TEST(GridcutProgram, ReportsWriteErrors) {
-  expect_write_errors(PROGRAM, "gridcut");
-}
-
-// Unbuffered, its first write fails on its own, before the final flush.
-TEST(GridcutProgram, ReportsAWriteThatFailedBeforeTheFinalFlush) {
-  expect_write_errors(PROGRAM_UNBUFFERED, "gridcut");
-}
-
-TEST(GridcutProgram, ReportsWriteErrorsOnASmallStack) {
-  expect_write_errors_on_small_stack(PROGRAM, "gridcut");
-}
+INSTANTIATE_TEST_SUITE_P(Program, OutputFaults,
+                         testing::Values(program_builds{
+                             "gridcut", PROGRAM, PROGRAM_UNBUFFERED, ""}),
+                         program_name());
 
 }  // namespace

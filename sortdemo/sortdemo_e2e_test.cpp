@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "checks.h"
+#include "output_faults.h"
 
 namespace {
 
@@ -8,17 +9,9 @@ TEST(SortdemoProgram, PrintsTheSortedLine) {
   expect_run(PROGRAM, "", "1 2 5 6 6 8 12 13 17 19 24 27 \n", "", 0);
 }
 
-TEST(SortdemoProgram, ReportsWriteErrors) {
-  expect_write_errors(PROGRAM, "sortdemo");
-}
-
-// Unbuffered, its first write fails on its own, before the final flush.
-TEST(SortdemoProgram, ReportsAWriteThatFailedBeforeTheFinalFlush) {
-  expect_write_errors(PROGRAM_UNBUFFERED, "sortdemo");
-}
-
-TEST(SortdemoProgram, ReportsWriteErrorsOnASmallStack) {
-  expect_write_errors_on_small_stack(PROGRAM, "sortdemo");
-}
+INSTANTIATE_TEST_SUITE_P(Program, OutputFaults,
+                         testing::Values(program_builds{
+                             "sortdemo", PROGRAM, PROGRAM_UNBUFFERED, ""}),
+                         program_name());
 
 }  // namespace

@@ -14,42 +14,6 @@ void expect_run(const std::string &path, const std::string &input,
   EXPECT_EQ(r.status, status);
 }
 
-namespace {
-
-std::string write_error(const std::string &name, out_mode fault) {
-  return name + ": write error: " + std::strerror(fault_errno(fault)) + "\n";
-}
-
-}  // namespace
-
-void expect_write_errors(const std::string &path, const std::string &name,
-                         const std::string &input) {
-  const out_mode faults[] = {out_mode::closed, out_mode::broken,
-                             out_mode::full};
-  for (const out_mode fault : faults) {
-    if (!has_fault(fault)) {
-      continue;
-    }
-    SCOPED_TRACE(testing::Message()
-                 << "standard output fault " << static_cast<int>(fault));
-    const result r = run(path, input, fault);
-    EXPECT_EQ(r.err, write_error(name, fault));
-    EXPECT_EQ(r.status, 1);
-  }
-}
-
-// Whether a sanitizer's runtime is built in, however it was enabled: the
-// compilers' own macros, and the project's switch.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || \
-    defined(EXERCISES_SANITIZE)
-#define EXERCISES_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer) || __has_feature(hwaddress_sanitizer)
-#define EXERCISES_SANITIZED 1
-#endif
-#endif
-
 void expect_error_on_small_stack(const std::string &path,
                                  const std::string &input, out_mode out,
                                  in_mode in, const std::string &err) {
@@ -82,11 +46,4 @@ void expect_error_on_small_stack(const std::string &path,
     ASSERT_EQ(r.err, err) << "run " << i;
     ASSERT_EQ(r.status, 1) << "run " << i;
   }
-}
-
-void expect_write_errors_on_small_stack(const std::string &path,
-                                        const std::string &name,
-                                        const std::string &input) {
-  expect_error_on_small_stack(path, input, out_mode::closed, in_mode::bytes,
-                              write_error(name, out_mode::closed));
 }

@@ -5,18 +5,22 @@
 
 #include "process.h"
 
+// Whether a sanitizer's runtime is built in, however it was enabled: the
+// compilers' own macros, and the project's switch.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || \
+    defined(EXERCISES_SANITIZE)
+#define EXERCISES_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer) || __has_feature(hwaddress_sanitizer)
+#define EXERCISES_SANITIZED 1
+#endif
+#endif
+
 // Checks that the program at `path`, given `input`, writes exactly `out` to
 // standard output and `err` to standard error, and exits with `status`.
 void expect_run(const std::string &path, const std::string &input,
                 const std::string &out, const std::string &err, int status);
-
-// Checks that the program at `path`, given `input`, reports lost output
-// under every fault this system can give its standard output (closed, a
-// pipe whose reader has gone, and /dev/full where there is one): it must
-// write "<name>: write error: <reason>" and a newline to standard error,
-// with the reason the failing write gave, and exit with status 1.
-void expect_write_errors(const std::string &path, const std::string &name,
-                         const std::string &input = "");
 
 // Checks that the program at `path`, run as `run` would with `input`, `out`
 // and `in` but with its stack limited to small_stack_kib and an empty
@@ -30,12 +34,6 @@ void expect_write_errors(const std::string &path, const std::string &name,
 void expect_error_on_small_stack(const std::string &path,
                                  const std::string &input, out_mode out,
                                  in_mode in, const std::string &err);
-
-// The same for lost output: standard output closed, and the message that
-// expect_write_errors expects.
-void expect_write_errors_on_small_stack(const std::string &path,
-                                        const std::string &name,
-                                        const std::string &input = "");
 
 // The stack limit, in KiB, under which the programs must still work.
 constexpr int small_stack_kib = 16;

@@ -10,6 +10,8 @@ enum class out_mode {
   closed,   // none: file descriptor 1 closed (on Windows, no handle at all)
   broken,   // a pipe whose reader has gone, with SIGPIPE ignored in the
             // child where there is one, so that every write fails
+  sigpipe,  // a pipe whose reader has gone, with SIGPIPE at its default
+            // (POSIX only): the first write kills the child
   full,     // /dev/full, where the system has it: every write fails
 };
 
@@ -41,9 +43,14 @@ struct result {
 // of that stack. The test process itself may have any of its standard
 // streams closed. Throws std::runtime_error, naming the call that failed,
 // when the process cannot be run.
+//
+// With `close_errno` above or equal to 0, standard output is captured and
+// the program's fclose of it fails, after every write succeeded, with that
+// errno (where close_fault_unavailable() allows): a module preloaded into
+// it plants the fault that some file systems give only on close.
 result run(const std::string &path, const std::string &input = "",
            out_mode out = out_mode::capture, in_mode in = in_mode::bytes,
-           int stack_kib = 0);
+           int stack_kib = 0, int close_errno = -1);
 
 // Whether standard output can be given this fault on this system.
 bool has_fault(out_mode out);
@@ -51,6 +58,10 @@ bool has_fault(out_mode out);
 // The errno value that a write to standard output gives here under the
 // given fault, as the C library of this system reports it.
 int fault_errno(out_mode out);
+
+// Why run cannot plant a failing close here, or an empty string where it
+// can.
+std::string close_fault_unavailable();
 
 // Why run cannot limit the child's stack here in a way that tells a
 // program's stack use, or an empty string where it can.

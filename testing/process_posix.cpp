@@ -135,11 +135,25 @@ struct report_t {
 // have been started with that standard stream closed.
 bool close_std(int fd) { return close(fd) == 0 || errno == EBADF; }
 
+// Ignores SIGPIPE for a broken pipe, and puts it at its default, unblocked,
+// for one that must kill the child, whatever the test process had.
+bool set_sigpipe(out_mode out) {
+  if (out == out_mode::broken) {
+    return signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  }
+  if (out != out_mode::sigpipe) {
+    return true;
+  }
+  sigset_t pipe_only;
+  return signal(SIGPIPE, SIG_DFL) != SIG_ERR && sigemptyset(&pipe_only) == 0 &&
+         sigaddset(&pipe_only, SIGPIPE) == 0 &&
+         sigprocmask(SIG_UNBLOCK, &pipe_only, nullptr) == 0;
+}
+
 // The child, between fork and exec: only async-signal-safe calls. If a step
 // fails, it and its errno go to the parent through `report`.
-[[noreturn]] void child(char *const argv[], const fds &f, out_mode out,
-                        in_mode in, int stack_kib, int report) {
-  static char *const no_environment[] = {nullptr};
+[[noreturn]] void child(char *const argv[], char *const envp[], const fds &f,
+                        out_mode out, in_mode in, int stack_kib, int report) {
   int failed = -1;
   if (in == in_mode::closed ? !close_std(0) : dup2(f.in, 0) != 0) {
     failed = in == in_mode::closed ? close_in : set_in;
@@ -147,7 +161,7 @@ bool close_std(int fd) { return close(fd) == 0 || errno == EBADF; }
     failed = out == out_mode::closed ? close_out : set_out;
   } else if (dup2(f.err, 2) != 2) {
     failed = set_err;
-  } else if (out == out_mode::broken && signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
+  } else if (!set_sigpipe(out)) {
     failed = ignore_sigpipe;
   } else if (stack_kib > 0) {
     rlimit limit{};
@@ -160,7 +174,7 @@ bool close_std(int fd) { return close(fd) == 0 || errno == EBADF; }
     }
   }
   if (failed < 0) {
-    execve(argv[0], argv, stack_kib > 0 ? no_environment : environ);
+    execve(argv[0], argv, envp);
     failed = exec_program;
   }
   const report_t r = {failed, errno};
@@ -180,10 +194,52 @@ std::vector<char *> command(const std::string &path) {
   return argv;
 }
 
+// The child's environment: none on a small stack; the test's own, with
+// the module that fails the close preloaded, for a close fault; else the
+// test's own.
+std::vector<std::string> environment(int stack_kib, int close_errno) {
+  std::vector<std::string> env;
+  if (stack_kib > 0) {
+    return env;
+  }
+  std::string preload = "LD_PRELOAD=";
+  for (char **var = environ; *var != nullptr; ++var) {
+    const std::string entry = *var;
+    if (close_errno >= 0 && entry.rfind(preload, 0) == 0) {
+      preload += entry.substr(preload.size()) + ":";
+    } else if (close_errno < 0 ||
+               entry.rfind("EXERCISES_CLOSE_ERRNO=", 0) != 0) {
+      env.push_back(entry);
+    }
+  }
+#ifdef CLOSE_FAIL_MODULE
+  if (close_errno >= 0) {
+    env.push_back(preload + CLOSE_FAIL_MODULE);
+    env.push_back("EXERCISES_CLOSE_ERRNO=" + std::to_string(close_errno));
+  }
+#endif
+  return env;
+}
+
+std::vector<char *> pointers(std::vector<std::string> &strings) {
+  std::vector<char *> p;
+  for (std::string &s : strings) {
+    p.push_back(s.data());
+  }
+  p.push_back(nullptr);
+  return p;
+}
+
 }  // namespace
 
 result run(const std::string &path, const std::string &input, out_mode out,
-           in_mode in, int stack_kib) {
+           in_mode in, int stack_kib, int close_errno) {
+  if (close_errno >= 0) {
+    const std::string why = close_fault_unavailable();
+    if (!why.empty()) {
+      throw std::runtime_error(why);
+    }
+  }
   fds f;
   f.err = scratch();
   switch (in) {
@@ -219,7 +275,8 @@ result run(const std::string &path, const std::string &input, out_mode out,
       break;
     case out_mode::closed:
       break;
-    case out_mode::broken: {
+    case out_mode::broken:
+    case out_mode::sigpipe: {
       int ends[2];
       if (pipe(ends) != 0) {
         fail("pipe", errno);
@@ -240,9 +297,11 @@ result run(const std::string &path, const std::string &input, out_mode out,
   const int report_w = lift(report[1], "pipe");
 
   const std::vector<char *> argv = command(path);
+  std::vector<std::string> env = environment(stack_kib, close_errno);
+  const std::vector<char *> envp = pointers(env);
   const pid_t pid = fork();
   if (pid == 0) {
-    child(argv.data(), f, out, in, stack_kib, report_w);
+    child(argv.data(), envp.data(), f, out, in, stack_kib, report_w);
   }
   const int fork_err = errno;
   close(report_w);
@@ -292,6 +351,7 @@ int fault_errno(out_mode out) {
     case out_mode::closed:
       return EBADF;
     case out_mode::broken:
+    case out_mode::sigpipe:
       return EPIPE;
     case out_mode::full:
       return ENOSPC;
@@ -299,6 +359,18 @@ int fault_errno(out_mode out) {
       break;
   }
   return 0;
+}
+
+std::string close_fault_unavailable() {
+#ifdef CLOSE_FAIL_MODULE
+  if (emulator[0] != nullptr) {
+    return std::string("the programs run under the emulator ") + emulator[0] +
+           ", which would take the preloaded module for its own";
+  }
+  return "";
+#else
+  return "no module can be preloaded into a program on this system";
+#endif
 }
 
 std::string stack_limit_unavailable(int stack_kib) {

@@ -112,7 +112,10 @@ struct handles {
 }  // namespace
 
 result run(const std::string &path, const std::string &input, out_mode out,
-           in_mode in, int /*stack_kib*/) {
+           in_mode in, int /*stack_kib*/, int close_errno) {
+  if (close_errno >= 0) {
+    throw std::runtime_error(close_fault_unavailable());
+  }
   handles h;
   h.err = scratch();
   switch (in) {
@@ -155,6 +158,8 @@ result run(const std::string &path, const std::string &input, out_mode out,
       break;
     case out_mode::full:
       throw std::runtime_error("no device that is always full here");
+    case out_mode::sigpipe:
+      throw std::runtime_error("no SIGPIPE here");
   }
 
   STARTUPINFOA si{};
@@ -206,7 +211,9 @@ result run(const std::string &path, const std::string &input, out_mode out,
   return r;
 }
 
-bool has_fault(out_mode out) { return out != out_mode::full; }
+bool has_fault(out_mode out) {
+  return out != out_mode::full && out != out_mode::sigpipe;
+}
 
 int fault_errno(out_mode out) {
   if (out != out_mode::broken) {
@@ -233,6 +240,10 @@ int fault_errno(out_mode out) {
     throw std::runtime_error("a write to a pipe with no reader succeeded");
   }
   return err;
+}
+
+std::string close_fault_unavailable() {
+  return "Windows has no way to preload a module into a program";
 }
 
 std::string stack_limit_unavailable(int /*stack_kib*/) {

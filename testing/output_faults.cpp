@@ -1,0 +1,105 @@
+// The table of output faults every program must report, run against both
+// builds of each: the buffered one, whose writes fail at the final flush,
+// and the unbuffered one, whose first write fails long before it.
+#include "output_faults.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "checks.h"
+#include "process.h"
+
+namespace {
+
+std::string write_error(const std::string &name, int err) {
+  return name + ": write error" + (err != 0 ? ": " : "") +
+         (err != 0 ? std::strerror(err) : "") + "\n";
+}
+
+// Both builds of the program under test, each under a trace.
+template <typename Check>
+void for_each_build(const program_builds &p, Check check) {
+  for (const char *path : {p.path, p.unbuffered}) {
+    SCOPED_TRACE(path);
+    check(std::string(path));
+  }
+}
+
+// Standard output given `fault`: the message with the errno the failing
+// write gives, and status 1.
+void expect_reported(const program_builds &p, out_mode fault) {
+  if (!has_fault(fault)) {
+    GTEST_SKIP() << "this system cannot give standard output that fault";
+  }
+  for_each_build(p, [&](const std::string &path) {
+    const result r = run(path, p.input, fault);
+    EXPECT_EQ(r.err, write_error(p.name, fault_errno(fault)));
+    EXPECT_EQ(r.status, 1);
+  });
+}
+
+TEST_P(OutputFaults, StandardOutputClosed) {
+  expect_reported(GetParam(), out_mode::closed);
+}
+
+TEST_P(OutputFaults, ReaderGoneWithSigpipeIgnored) {
+  expect_reported(GetParam(), out_mode::broken);
+}
+
+TEST_P(OutputFaults, FullDevice) {
+  if (!has_fault(out_mode::full)) {
+    GTEST_SKIP() << "no /dev/full on this system";
+  }
+  expect_reported(GetParam(), out_mode::full);
+}
+
+// As every Unix program, one whose reader has gone is killed by SIGPIPE
+// at its default before it can say anything.
+TEST_P(OutputFaults, ReaderGoneKillsWithSigpipeAtItsDefault) {
+  if (!has_fault(out_mode::sigpipe)) {
+    GTEST_SKIP() << "no SIGPIPE on this system";
+  }
+#ifdef SIGPIPE
+  const program_builds &p = GetParam();
+  for_each_build(p, [&](const std::string &path) {
+    const result r = run(path, p.input, out_mode::sigpipe);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 128 + SIGPIPE);
+  });
+#endif
+}
+
+// Every write succeeds and the close of standard output fails: the message
+// carries the close's own reason, or none where it gives none.
+TEST_P(OutputFaults, CloseFailsAfterEveryWriteSucceeded) {
+  const std::string why = close_fault_unavailable();
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
+  }
+#ifdef EXERCISES_SANITIZED
+  GTEST_SKIP() << "built with a sanitizer, whose runtime must be loaded "
+                  "before any preloaded module";
+#endif
+  const program_builds &p = GetParam();
+  for (const int err : {EIO, ENOSPC, 0}) {
+    SCOPED_TRACE(testing::Message() << "errno " << err);
+    for_each_build(p, [&](const std::string &path) {
+      const result r =
+          run(path, p.input, out_mode::capture, in_mode::bytes, 0, err);
+      EXPECT_FALSE(r.out.empty());
+      EXPECT_EQ(r.err, write_error(p.name, err));
+      EXPECT_EQ(r.status, 1);
+    });
+  }
+}
+
+TEST_P(OutputFaults, StandardOutputClosedOnASmallStack) {
+  const program_builds &p = GetParam();
+  expect_error_on_small_stack(
+      p.path, p.input, out_mode::closed, in_mode::bytes,
+      write_error(p.name, fault_errno(out_mode::closed)));
+}
+
+}  // namespace

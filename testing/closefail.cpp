@@ -19,6 +19,7 @@ extern "C" int fclose(std::FILE *stream) {
     return result;
   }
   const char *err = std::getenv("EXERCISES_CLOSE_ERRNO");
-  errno = err != nullptr ? std::atoi(err) : EIO;
+  errno =
+      err != nullptr ? static_cast<int>(std::strtol(err, nullptr, 10)) : EIO;
   return EOF;
 }

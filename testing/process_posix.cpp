@@ -101,6 +101,8 @@ struct fds {
   fds() = default;
   fds(const fds &) = delete;
   fds &operator=(const fds &) = delete;
+  fds(fds &&) = delete;
+  fds &operator=(fds &&) = delete;
   ~fds() {
     for (const int fd : {in, feed, out, err, report}) {
       if (fd >= 0) {
@@ -178,7 +180,9 @@ bool set_sigpipe(out_mode out) {
     failed = exec_program;
   }
   const report_t r = {failed, errno};
-  (void)!write(report, &r, sizeof r);
+  // If even the report cannot be sent, the status 127 is all there is.
+  const ssize_t sent = write(report, &r, sizeof r);
+  static_cast<void>(sent);
   _exit(127);
 }
 
@@ -202,6 +206,7 @@ std::vector<std::string> environment(int stack_kib, int close_errno) {
   if (stack_kib > 0) {
     return env;
   }
+  env.reserve(64);
   std::string preload = "LD_PRELOAD=";
   for (char **var = environ; *var != nullptr; ++var) {
     const std::string entry = *var;
@@ -223,6 +228,7 @@ std::vector<std::string> environment(int stack_kib, int close_errno) {
 
 std::vector<char *> pointers(std::vector<std::string> &strings) {
   std::vector<char *> p;
+  p.reserve(strings.size() + 1);
   for (std::string &s : strings) {
     p.push_back(s.data());
   }

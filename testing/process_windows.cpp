@@ -100,6 +100,8 @@ struct handles {
   handles() = default;
   handles(const handles &) = delete;
   handles &operator=(const handles &) = delete;
+  handles(handles &&) = delete;
+  handles &operator=(handles &&) = delete;
   ~handles() {
     for (const HANDLE h : {in, feed, out, err, process}) {
       if (h != nullptr) {

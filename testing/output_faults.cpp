@@ -27,12 +27,9 @@ void for_each_build(const program_builds &p, Check check) {
   }
 }
 
-// Standard output given `fault`: the message with the errno the failing
-// write gives, and status 1.
+// Standard output given `fault`, which this system has: the message with
+// the errno the failing write gives, and status 1.
 void expect_reported(const program_builds &p, out_mode fault) {
-  if (!has_fault(fault)) {
-    GTEST_SKIP() << "this system cannot give standard output that fault";
-  }
   for_each_build(p, [&](const std::string &path) {
     const result r = run(path, p.input, fault);
     EXPECT_EQ(r.err, write_error(p.name, fault_errno(fault)));

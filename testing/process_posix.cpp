@@ -112,24 +112,10 @@ struct fds {
   }
 };
 
-// What the child was doing when it failed, reported to the parent with
-// its errno.
-enum step {
-  close_in,
-  set_in,
-  close_out,
-  set_out,
-  set_err,
-  ignore_sigpipe,
-  limit_stack,
-  exec_program
-};
-
-const char *const step_names[] = {"close", "dup2",   "close",     "dup2",
-                                  "dup2",  "signal", "setrlimit", "execve"};
-
+// The call that failed in the child, a string literal the parent shares,
+// and its errno.
 struct report_t {
-  int step;
+  const char *call;
   int err;
 };
 
@@ -152,32 +138,42 @@ bool set_sigpipe(out_mode out) {
          sigprocmask(SIG_UNBLOCK, &pipe_only, nullptr) == 0;
 }
 
-// The child, between fork and exec: only async-signal-safe calls. If a step
-// fails, it and its errno go to the parent through `report`.
-[[noreturn]] void child(char *const argv[], char *const envp[], const fds &f,
-                        out_mode out, in_mode in, int stack_kib, int report) {
-  int failed = -1;
+// Sets up the child's files, SIGPIPE and stack. Returns the call that
+// failed, or nullptr.
+const char *setup(const fds &f, out_mode out, in_mode in, int stack_kib) {
   if (in == in_mode::closed ? !close_std(0) : dup2(f.in, 0) != 0) {
-    failed = in == in_mode::closed ? close_in : set_in;
-  } else if (out == out_mode::closed ? !close_std(1) : dup2(f.out, 1) != 1) {
-    failed = out == out_mode::closed ? close_out : set_out;
-  } else if (dup2(f.err, 2) != 2) {
-    failed = set_err;
-  } else if (!set_sigpipe(out)) {
-    failed = ignore_sigpipe;
-  } else if (stack_kib > 0) {
+    return in == in_mode::closed ? "close" : "dup2";
+  }
+  if (out == out_mode::closed ? !close_std(1) : dup2(f.out, 1) != 1) {
+    return out == out_mode::closed ? "close" : "dup2";
+  }
+  if (dup2(f.err, 2) != 2) {
+    return "dup2";
+  }
+  if (!set_sigpipe(out)) {
+    return "signal";
+  }
+  if (stack_kib > 0) {
     rlimit limit{};
-    if (getrlimit(RLIMIT_STACK, &limit) == 0) {
-      limit.rlim_cur = static_cast<rlim_t>(stack_kib) * 1024;
+    if (getrlimit(RLIMIT_STACK, &limit) != 0) {
+      return "getrlimit";
     }
-    if (limit.rlim_cur != static_cast<rlim_t>(stack_kib) * 1024 ||
-        setrlimit(RLIMIT_STACK, &limit) != 0) {
-      failed = limit_stack;
+    limit.rlim_cur = static_cast<rlim_t>(stack_kib) * 1024;
+    if (setrlimit(RLIMIT_STACK, &limit) != 0) {
+      return "setrlimit";
     }
   }
-  if (failed < 0) {
+  return nullptr;
+}
+
+// The child, between fork and exec: only async-signal-safe calls. If a call
+// fails, its name and errno go to the parent through `report`.
+[[noreturn]] void child(char *const argv[], char *const envp[], const fds &f,
+                        out_mode out, in_mode in, int stack_kib, int report) {
+  const char *failed = setup(f, out, in, stack_kib);
+  if (failed == nullptr) {
     execve(argv[0], argv, envp);
-    failed = exec_program;
+    failed = "execve";
   }
   const report_t r = {failed, errno};
   // If even the report cannot be sent, the status 127 is all there is.
@@ -327,7 +323,7 @@ result run(const std::string &path, const std::string &input, out_mode out,
     }
   }
   if (got > 0) {
-    fail(std::string(step_names[failure.step]) + " in the child starting " +
+    fail(std::string(failure.call) + " in the child starting " +
              argv[argv.size() - 2],
          failure.err);
   }
@@ -367,22 +363,31 @@ int fault_errno(out_mode out) {
   return 0;
 }
 
+namespace {
+
+// Why the emulator, if the programs run under one, stands in the way.
+std::string under_emulator(const char *because) {
+  return emulator[0] == nullptr ? std::string()
+                                : std::string(
+                                      "the programs run under the "
+                                      "emulator ") +
+                                      emulator[0] + ", which " + because;
+}
+
+}  // namespace
+
 std::string close_fault_unavailable() {
 #ifdef CLOSE_FAIL_MODULE
-  if (emulator[0] != nullptr) {
-    return std::string("the programs run under the emulator ") + emulator[0] +
-           ", which would take the preloaded module for its own";
-  }
-  return "";
+  return under_emulator("would take the preloaded module for its own");
 #else
   return "no module can be preloaded into a program on this system";
 #endif
 }
 
 std::string stack_limit_unavailable(int stack_kib) {
-  if (emulator[0] != nullptr) {
-    return std::string("the programs run under the emulator ") + emulator[0] +
-           ", which does not enforce a stack limit";
+  std::string why = under_emulator("does not enforce a stack limit");
+  if (!why.empty()) {
+    return why;
   }
   // The kernel keeps a stack limit in whole pages: under a few pages a
   // program's stack cannot grow, whatever the program does.

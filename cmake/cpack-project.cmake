@@ -1,7 +1,5 @@
-# Read by CPack for every package: the binary packages install under /usr,
-# the source package holds the source tree as it is.
-if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
-  set(CPACK_PACKAGING_INSTALL_PREFIX "")
-else()
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Read by CPack before it packs: without SOURCE_DATE_EPOCH, the packages
+# take the time of the last commit, so that two builds of it agree.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} ${CPACK_EXERCISES_SOURCE_DATE_EPOCH})
 endif()

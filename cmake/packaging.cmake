@@ -1,17 +1,19 @@
 # Documentation, packages and uninstall. `cmake --workflow --preset
 # package` makes a .deb and a .tar.gz of the installed tree, and a source
-# .tar.gz of exactly the tracked files, all named after the project's
-# version.
+# .tar.gz of the committed files, all named after EXERCISES_VERSION.
 option(EXERCISES_DEBIAN_DOCS
        "Install the license as copyright and a changelog.gz, as Debian wants" OFF)
-option(EXERCISES_SOURCE_PACKAGE
-       "Stage the tracked files for the source package in every build" OFF)
 
 # Debian's policy wants the license as copyright, and a compressed
 # changelog in its own format (CHANGELOG.md has the changes), in the
 # package's doc folder: there the license goes only by that name.
 install(FILES README.md CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(EXERCISES_DEBIAN_DOCS)
+  if(EXERCISES_VERSION STREQUAL PROJECT_VERSION)
+    set(EXERCISES_DEBIAN_CHANGE "Release ${PROJECT_VERSION}.")
+  else()
+    set(EXERCISES_DEBIAN_CHANGE "Changes after release ${PROJECT_VERSION}.")
+  endif()
   configure_file(cmake/debian-changelog.in changelog @ONLY)
   exercises_gzip(${PROJECT_BINARY_DIR}/changelog
                  ${PROJECT_BINARY_DIR}/changelog.gz)
@@ -21,11 +23,22 @@ if(EXERCISES_DEBIAN_DOCS)
 else()
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
+# Folders the install makes get the same mode whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
 
-# The DESTDIR of the last install, beside install_manifest.txt, whose paths
-# leave it out: `uninstall` removes exactly what that install wrote, where
-# it wrote it.
-install(CODE "file(WRITE \"${PROJECT_BINARY_DIR}/install_destdir.txt\" \"\$ENV{DESTDIR}\")")
+# The DESTDIR of the last install, made absolute against the folder the
+# install ran in, beside install_manifest.txt, whose paths leave it out:
+# `uninstall` removes exactly what that install wrote, where it wrote it,
+# from whatever folder it is run.
+install(CODE "
+  set(destdir \"\$ENV{DESTDIR}\")
+  if(destdir)
+    get_filename_component(destdir \"\${destdir}\" ABSOLUTE)
+  endif()
+  file(WRITE \"${PROJECT_BINARY_DIR}/install_destdir.txt\" \"\${destdir}\")
+")
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND}
           -D MANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
@@ -34,36 +47,28 @@ add_custom_target(uninstall
   VERBATIM)
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${EXERCISES_VERSION})
 set(CPACK_PACKAGE_VENDOR "The exercises authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
 "sortdemo sorts twelve fixed integers with an in-place quicksort; gridcut
-counts the half-turn-symmetric cuts of a 6 x 6 grid; collabel turns an integer
+counts the half-turn-symmetric cuts of a 6 x 6 grid, taking a cut and its
+quarter-turn rotation as one (509 of the 1018); collabel turns an integer
 from standard input into its spreadsheet column label; digiteq finds every
 placement of the digits 1 to 9 in A + B/C + DEF/GHI = 10.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_GENERATOR TGZ DEB)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
-# The source package: the tracked files, staged by the source_tree target
-# (cmake/source-tree.cmake), under one top folder exercises-<version>.
-set(source_stage ${PROJECT_BINARY_DIR}/source-tree)
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
-set(CPACK_SOURCE_INSTALLED_DIRECTORIES "${source_stage};/")
-set(CPACK_SOURCE_IGNORE_FILES "")
-if(EXERCISES_SOURCE_PACKAGE)
-  set(in_all ALL)
-endif()
-add_custom_target(source_tree ${in_all}
-  COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR}
-          -D STAGE=${source_stage}
-          -P ${PROJECT_SOURCE_DIR}/cmake/source-tree.cmake
-  VERBATIM)
-# Both packages read the same settings; the binary ones alone install
-# under /usr.
+# Reproducible: without SOURCE_DATE_EPOCH, CPack gets the last commit's
+# time (cmake/cpack-project.cmake); then each package is packed again in
+# name order, with one owner, mode and time (cmake/repack.cmake), so that
+# its bytes depend neither on the file system nor on the user.
+set(CPACK_EXERCISES_SOURCE_DATE_EPOCH ${EXERCISES_SOURCE_DATE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack-project.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/repack.cmake)
 
 # Debian: dependencies found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -74,3 +79,17 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 include(CPack)
+
+# The source package: the committed files (and uncommitted changes to
+# them), as git archive gives them, under one folder
+# exercises-<version> that also holds .tarball-version.
+file(WRITE ${PROJECT_BINARY_DIR}/source/.tarball-version
+     "${EXERCISES_VERSION}\n")
+add_custom_target(source_package
+  COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR}
+          -D GIT=${GIT_EXECUTABLE}
+          -D NAME=${PROJECT_NAME}-${EXERCISES_VERSION}
+          -D VERSION_FILE=${PROJECT_BINARY_DIR}/source/.tarball-version
+          -D OUTPUT=${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${EXERCISES_VERSION}.tar.gz
+          -P ${PROJECT_SOURCE_DIR}/cmake/source-package.cmake
+  VERBATIM)

@@ -140,7 +140,7 @@ TEST(CollabelProgram, LeavesWhatFollowsTheNumberUnread) {
   for (const rest_case &c : cases) {
     SCOPED_TRACE(testing::Message()
                  << "input \"" << c.input.substr(0, 40) << "\"");
-    EXPECT_EQ(run(PROGRAM, c.input).rest, c.rest);
+    EXPECT_EQ(run(PROGRAM, {c.input}).rest, c.rest);
   }
 }
 
@@ -163,7 +163,7 @@ TEST(CollabelProgram, TakesOnlyTheEndingCharacterFromAPipe) {
   for (const pipe_case &c : cases) {
     SCOPED_TRACE(testing::Message()
                  << "input \"" << c.input.substr(0, 40) << "\"");
-    const result r = run(PROGRAM, c.input, out_mode::capture, in_mode::pipe);
+    const result r = run(PROGRAM, {c.input, out_mode::capture, in_mode::pipe});
     EXPECT_EQ(r.out, c.label);
     EXPECT_EQ(r.rest, c.rest);
     EXPECT_EQ(r.status, 0);
@@ -174,21 +174,48 @@ const std::string read_error =
     std::string("collabel: read error: ") + std::strerror(EBADF) + "\n";
 
 TEST(CollabelProgram, ReportsAReadError) {
-  const result r = run(PROGRAM, "", out_mode::capture, in_mode::closed);
+  const result r = run(PROGRAM, {"", out_mode::capture, in_mode::closed});
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, read_error);
   EXPECT_EQ(r.status, 1);
 }
 
-TEST(CollabelProgram, ReportsAReadErrorOnASmallStack) {
-  expect_error_on_small_stack(PROGRAM, "27", out_mode::capture, in_mode::closed,
-                              read_error);
+// Every refusal needs no more stack than a normal run: the read error,
+// and a row of each message of the table above.
+TEST(CollabelProgram, RefusesOnASmallStack) {
+  const refusal_case small_stack_refusals[] = {
+      {"abc", no_integer},
+      {"", no_integer},
+      {"2147483648", out_of_range},
+  };
+  for (const refusal_case &c : small_stack_refusals) {
+    SCOPED_TRACE(testing::Message() << "input \"" << c.input << "\"");
+    expect_error_on_small_stack(PROGRAM, "27", {c.input}, c.message);
+  }
+  expect_error_on_small_stack(
+      PROGRAM, "27", {"", out_mode::capture, in_mode::closed}, read_error);
 }
 
 TEST(CollabelProgram, EmptyLabelHasNothingToFailOn) {
-  const result r = run(PROGRAM, "0", out_mode::closed);
+  const result r = run(PROGRAM, {"0", out_mode::closed});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
+}
+
+// A close that fails for another reason is reported, though the label is
+// empty: as for any careful tool, only a stream never opened is passed over.
+TEST(CollabelProgram, EmptyLabelStillReportsAFailingClose) {
+  const std::string why = close_fault_skip();
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  run_options o{"0"};
+  o.close_errno = EIO;
+  const result r = run(PROGRAM, o);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            std::string("collabel: write error: ") + std::strerror(EIO) + "\n");
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST(CollabelProgram, LabelsDecodeBackToTheirNumber) {
@@ -200,7 +227,7 @@ TEST(CollabelProgram, LabelsDecodeBackToTheirNumber) {
     std::uniform_int_distribution<int> value(
         1 << top, top == 30 ? 2147483647 : (2 << top) - 1);
     const int n = value(gen);
-    const result r = run(PROGRAM, std::to_string(n));
+    const result r = run(PROGRAM, {std::to_string(n)});
     ASSERT_EQ(decode(r.out), n) << "input " << n << ", label " << r.out;
     ASSERT_EQ(r.status, 0);
   }

@@ -8,15 +8,15 @@
 
 void expect_run(const std::string &path, const std::string &input,
                 const std::string &out, const std::string &err, int status) {
-  const result r = run(path, input);
+  const result r = run(path, {input});
   EXPECT_EQ(r.out, out);
   EXPECT_EQ(r.err, err);
   EXPECT_EQ(r.status, status);
 }
 
 void expect_error_on_small_stack(const std::string &path,
-                                 const std::string &input, out_mode out,
-                                 in_mode in, const std::string &err) {
+                                 const std::string &normal_input,
+                                 run_options fault, const std::string &err) {
   const std::string unavailable = stack_limit_unavailable(small_stack_kib);
   if (!unavailable.empty()) {
     GTEST_SKIP() << unavailable;
@@ -31,9 +31,11 @@ void expect_error_on_small_stack(const std::string &path,
   // time, or the limit cannot tell the error path's stack from the normal
   // path's here.
   constexpr int runs = 50;
+  run_options normal{normal_input};
+  normal.stack_kib = small_stack_kib;
+  fault.stack_kib = small_stack_kib;
   for (int i = 0; i < runs; ++i) {
-    const result r =
-        run(path, input, out_mode::capture, in_mode::bytes, small_stack_kib);
+    const result r = run(path, normal);
     if (r.status != 0 || !r.err.empty()) {
       GTEST_SKIP() << "the program's normal run does not fit in "
                    << small_stack_kib << " KiB of stack here (run " << i
@@ -42,8 +44,17 @@ void expect_error_on_small_stack(const std::string &path,
     }
   }
   for (int i = 0; i < runs; ++i) {
-    const result r = run(path, input, out, in, small_stack_kib);
+    const result r = run(path, fault);
     ASSERT_EQ(r.err, err) << "run " << i;
     ASSERT_EQ(r.status, 1) << "run " << i;
   }
+}
+
+std::string close_fault_skip() {
+#ifdef EXERCISES_SANITIZED
+  return "built with a sanitizer, whose runtime must be loaded before any "
+         "preloaded module";
+#else
+  return close_fault_unavailable();
+#endif
 }

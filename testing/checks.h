@@ -22,18 +22,23 @@
 void expect_run(const std::string &path, const std::string &input,
                 const std::string &out, const std::string &err, int status);
 
-// Checks that the program at `path`, run as `run` would with `input`, `out`
-// and `in` but with its stack limited to small_stack_kib and an empty
-// environment, writes exactly `err` to standard error and exits with status
-// 1, every time: the error paths must need no more stack than the normal
-// one. A control comes first: the normal run, `input` on standard input and
-// standard output captured, must succeed under the same limit, or the test
-// skips and says why. It also skips where no limit can be set or enforced
-// (Windows, an emulator, pages so large that the kernel rounds the limit
-// away) and where a sanitizer is built in, whose runtime needs more stack.
+// Checks that the program at `path`, run as `fault` says but with its stack
+// limited to small_stack_kib and an empty environment, writes exactly `err`
+// to standard error and exits with status 1, every time: the error paths
+// must need no more stack than the normal one. A control comes first: the
+// normal run, `normal_input` on standard input and standard output
+// captured, must succeed under the same limit, or the test skips and says
+// why. It also skips where no limit can be set or enforced (Windows, an
+// emulator, pages so large that the kernel rounds the limit away) and
+// where a sanitizer is built in, whose runtime needs more stack.
 void expect_error_on_small_stack(const std::string &path,
-                                 const std::string &input, out_mode out,
-                                 in_mode in, const std::string &err);
+                                 const std::string &normal_input,
+                                 run_options fault, const std::string &err);
+
+// Why a failing close cannot be planted in this build, or an empty string
+// where it can: close_fault_unavailable(), or a sanitizer, whose runtime
+// must be loaded before any preloaded module.
+std::string close_fault_skip();
 
 // The stack limit, in KiB, under which the programs must still work.
 constexpr int small_stack_kib = 16;

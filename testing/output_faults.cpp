@@ -31,7 +31,7 @@ void for_each_build(const program_builds &p, Check check) {
 // the errno the failing write gives, and status 1.
 void expect_reported(const program_builds &p, out_mode fault) {
   for_each_build(p, [&](const std::string &path) {
-    const result r = run(path, p.input, fault);
+    const result r = run(path, {p.input, fault});
     EXPECT_EQ(r.err, write_error(p.name, fault_errno(fault)));
     EXPECT_EQ(r.status, 1);
   });
@@ -61,7 +61,7 @@ TEST_P(OutputFaults, ReaderGoneKillsWithSigpipeAtItsDefault) {
 #ifdef SIGPIPE
   const program_builds &p = GetParam();
   for_each_build(p, [&](const std::string &path) {
-    const result r = run(path, p.input, out_mode::sigpipe);
+    const result r = run(path, {p.input, out_mode::sigpipe});
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 128 + SIGPIPE);
   });
@@ -71,20 +71,17 @@ TEST_P(OutputFaults, ReaderGoneKillsWithSigpipeAtItsDefault) {
 // Every write succeeds and the close of standard output fails: the message
 // carries the close's own reason, or none where it gives none.
 TEST_P(OutputFaults, CloseFailsAfterEveryWriteSucceeded) {
-  const std::string why = close_fault_unavailable();
+  const std::string why = close_fault_skip();
   if (!why.empty()) {
     GTEST_SKIP() << why;
   }
-#ifdef EXERCISES_SANITIZED
-  GTEST_SKIP() << "built with a sanitizer, whose runtime must be loaded "
-                  "before any preloaded module";
-#endif
   const program_builds &p = GetParam();
   for (const int err : {EIO, ENOSPC, 0}) {
     SCOPED_TRACE(testing::Message() << "errno " << err);
     for_each_build(p, [&](const std::string &path) {
-      const result r =
-          run(path, p.input, out_mode::capture, in_mode::bytes, 0, err);
+      run_options o{p.input};
+      o.close_errno = err;
+      const result r = run(path, o);
       EXPECT_FALSE(r.out.empty());
       EXPECT_EQ(r.err, write_error(p.name, err));
       EXPECT_EQ(r.status, 1);
@@ -95,7 +92,7 @@ TEST_P(OutputFaults, CloseFailsAfterEveryWriteSucceeded) {
 TEST_P(OutputFaults, StandardOutputClosedOnASmallStack) {
   const program_builds &p = GetParam();
   expect_error_on_small_stack(
-      p.path, p.input, out_mode::closed, in_mode::bytes,
+      p.path, p.input, {p.input, out_mode::closed},
       write_error(p.name, fault_errno(out_mode::closed)));
 }
 

@@ -34,23 +34,32 @@ struct result {
   int status = -1;   // exit status, or 128 + signal number if killed
 };
 
+// How run starts a program. The common cases read as {input},
+// {input, out} and {input, out, in}; the limits are set by name:
+//   run_options o{"27"};
+//   o.stack_kib = small_stack_kib;
+struct run_options {
+  std::string input;  // the bytes on standard input
+  out_mode out = out_mode::capture;
+  in_mode in = in_mode::bytes;
+  // Above 0: the child's stack is limited to that many KiB (where
+  // stack_limit_unavailable() allows) and its environment is empty, so
+  // that the test's own environment takes none of that stack.
+  int stack_kib = 0;
+  // 0 or above: standard output is captured and the program's fclose of
+  // it fails, after every write succeeded, with that errno (where
+  // close_fault_unavailable() allows): a module preloaded into it plants
+  // the fault that some file systems give only on close.
+  int close_errno = -1;
+};
+
 // Runs the program at `path` with no arguments and the test's own
-// environment, feeds it `input`, waits for it and returns what it wrote and
-// how it ended. Where the build runs its programs under an emulator, the
-// program is started under it. With `stack_kib` above 0, the child's stack
-// is limited to that many KiB (where stack_limit_unavailable() allows) and
-// its environment is empty, so that the test's own environment takes none
-// of that stack. The test process itself may have any of its standard
-// streams closed. Throws std::runtime_error, naming the call that failed,
-// when the process cannot be run.
-//
-// With `close_errno` above or equal to 0, standard output is captured and
-// the program's fclose of it fails, after every write succeeded, with that
-// errno (where close_fault_unavailable() allows): a module preloaded into
-// it plants the fault that some file systems give only on close.
-result run(const std::string &path, const std::string &input = "",
-           out_mode out = out_mode::capture, in_mode in = in_mode::bytes,
-           int stack_kib = 0, int close_errno = -1);
+// environment, as `options` say, waits for it and returns what it wrote
+// and how it ended. Where the build runs its programs under an emulator,
+// the program is started under it. The test process itself may have any
+// of its standard streams closed. Throws std::runtime_error, naming the
+// call that failed, when the process cannot be run.
+result run(const std::string &path, const run_options &options = {});
 
 // Whether standard output can be given this fault on this system.
 bool has_fault(out_mode out);

@@ -182,43 +182,77 @@ const char *setup(const fds &f, out_mode out, in_mode in, int stack_kib) {
   _exit(127);
 }
 
-// The command that starts the program: the emulator's own words, if the
-// build has one, then the program.
-std::vector<char *> command(const std::string &path) {
-  std::vector<char *> argv;
-  for (const char *const *word = emulator; *word != nullptr; ++word) {
-    argv.push_back(const_cast<char *>(*word));
+// Whether the programs run under qemu-user, which takes the guest's
+// environment variables as -E arguments of its own.
+bool under_qemu() {
+  const char *first = emulator[0];
+  if (first == nullptr) {
+    return false;
   }
-  argv.push_back(const_cast<char *>(path.c_str()));
-  argv.push_back(nullptr);
-  return argv;
+  const char *slash = std::strrchr(first, '/');
+  return std::strncmp(slash != nullptr ? slash + 1 : first, "qemu-", 5) == 0;
 }
 
-// The child's environment: none on a small stack; the test's own, with
-// the module that fails the close preloaded, for a close fault; else the
-// test's own.
+// The guest's setting of a close fault: the module that fails the close,
+// preloaded, and the errno it fails with.
+std::vector<std::string> close_fault_variables(int close_errno) {
+  std::vector<std::string> vars;
+#ifdef CLOSE_FAIL_MODULE
+  if (close_errno >= 0) {
+    vars.emplace_back(std::string("LD_PRELOAD=") + CLOSE_FAIL_MODULE);
+    vars.push_back("EXERCISES_CLOSE_ERRNO=" + std::to_string(close_errno));
+  }
+#else
+  static_cast<void>(close_errno);
+#endif
+  return vars;
+}
+
+// The command that starts the program: the emulator's own words, if the
+// build has one, with a close fault handed to qemu-user, then the program.
+std::vector<std::string> command(const std::string &path, int close_errno) {
+  std::vector<std::string> words;
+  for (const char *const *word = emulator; *word != nullptr; ++word) {
+    words.emplace_back(*word);
+  }
+  if (under_qemu()) {
+    for (const std::string &var : close_fault_variables(close_errno)) {
+      words.emplace_back("-E");
+      words.push_back(var);
+    }
+  }
+  words.push_back(path);
+  return words;
+}
+
+// The child's environment: none on a small stack; else the test's own,
+// with a close fault's variables unless qemu-user takes them as arguments.
+// A preload the test already has stays, before the module.
 std::vector<std::string> environment(int stack_kib, int close_errno) {
   std::vector<std::string> env;
   if (stack_kib > 0) {
     return env;
   }
   env.reserve(64);
-  std::string preload = "LD_PRELOAD=";
+  const std::string preload = "LD_PRELOAD=";
+  std::string inherited;
   for (char **var = environ; *var != nullptr; ++var) {
     const std::string entry = *var;
     if (close_errno >= 0 && entry.rfind(preload, 0) == 0) {
-      preload += entry.substr(preload.size()) + ":";
+      inherited = entry.substr(preload.size());
     } else if (close_errno < 0 ||
                entry.rfind("EXERCISES_CLOSE_ERRNO=", 0) != 0) {
       env.push_back(entry);
     }
   }
-#ifdef CLOSE_FAIL_MODULE
-  if (close_errno >= 0) {
-    env.push_back(preload + CLOSE_FAIL_MODULE);
-    env.push_back("EXERCISES_CLOSE_ERRNO=" + std::to_string(close_errno));
+  if (!under_qemu()) {
+    for (std::string &var : close_fault_variables(close_errno)) {
+      if (var.rfind(preload, 0) == 0 && !inherited.empty()) {
+        var.insert(preload.size(), inherited + ":");
+      }
+      env.push_back(var);
+    }
   }
-#endif
   return env;
 }
 
@@ -234,8 +268,12 @@ std::vector<char *> pointers(std::vector<std::string> &strings) {
 
 }  // namespace
 
-result run(const std::string &path, const std::string &input, out_mode out,
-           in_mode in, int stack_kib, int close_errno) {
+result run(const std::string &path, const run_options &options) {
+  const std::string &input = options.input;
+  const out_mode out = options.out;
+  const in_mode in = options.in;
+  const int stack_kib = options.stack_kib;
+  const int close_errno = options.close_errno;
   if (close_errno >= 0) {
     const std::string why = close_fault_unavailable();
     if (!why.empty()) {
@@ -298,7 +336,8 @@ result run(const std::string &path, const std::string &input, out_mode out,
   f.report = lift(report[0], "pipe");
   const int report_w = lift(report[1], "pipe");
 
-  const std::vector<char *> argv = command(path);
+  std::vector<std::string> words = command(path, close_errno);
+  const std::vector<char *> argv = pointers(words);
   std::vector<std::string> env = environment(stack_kib, close_errno);
   const std::vector<char *> envp = pointers(env);
   const pid_t pid = fork();
@@ -323,8 +362,7 @@ result run(const std::string &path, const std::string &input, out_mode out,
     }
   }
   if (got > 0) {
-    fail(std::string(failure.call) + " in the child starting " +
-             argv[argv.size() - 2],
+    fail(std::string(failure.call) + " in the child starting " + path,
          failure.err);
   }
 
@@ -378,7 +416,9 @@ std::string under_emulator(const char *because) {
 
 std::string close_fault_unavailable() {
 #ifdef CLOSE_FAIL_MODULE
-  return under_emulator("would take the preloaded module for its own");
+  return under_qemu()
+             ? ""
+             : under_emulator("would take the preloaded module for its own");
 #else
   return "no module can be preloaded into a program on this system";
 #endif

@@ -113,8 +113,11 @@ struct handles {
 
 }  // namespace
 
-result run(const std::string &path, const std::string &input, out_mode out,
-           in_mode in, int /*stack_kib*/, int close_errno) {
+result run(const std::string &path, const run_options &options) {
+  const std::string &input = options.input;
+  const out_mode out = options.out;
+  const in_mode in = options.in;
+  const int close_errno = options.close_errno;
   if (close_errno >= 0) {
     throw std::runtime_error(close_fault_unavailable());
   }

@@ -14,18 +14,18 @@ int main() {
   // the character that ends the number is taken from it.
   std::setvbuf(stdin, nullptr, _IONBF, 0);
   int n = 0;
-  const int got = scan(stdin, &n);
-  if (got == read_failed) {
-    failure("collabel", "read error", errno);
-    return 1;
-  }
-  if (got == no_integer) {
-    std::fputs("collabel: no integer on standard input\n", stderr);
-    return 1;
-  }
-  if (got == out_of_range) {
-    std::fputs("collabel: number out of range\n", stderr);
-    return 1;
+  switch (scan(stdin, &n)) {
+    case scanned::found:
+      break;
+    case scanned::no_integer:
+      failure("collabel", "no integer on standard input", 0);
+      return 1;
+    case scanned::out_of_range:
+      failure("collabel", "number out of range", 0);
+      return 1;
+    case scanned::read_failed:
+      failure("collabel", "read error", errno);
+      return 1;
   }
 
   // Letter values, rightmost letter first; an int needs at most seven.
@@ -42,5 +42,5 @@ int main() {
   for (int i = length - 1; i >= 0; --i) {
     std::putchar(ch(letters[i]));
   }
-  return endout("collabel");
+  return close_stdout("collabel");
 }

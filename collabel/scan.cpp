@@ -1,5 +1,7 @@
 #include "scan.h"
 
+#include <climits>
+
 namespace {
 
 bool space(int c) {
@@ -28,7 +30,7 @@ void unread(std::FILE *in, int c) {
 
 }  // namespace
 
-int scan(std::FILE *in, int *n) {
+scanned scan(std::FILE *in, int *n) {
   int c = std::getc(in);
   while (space(c)) {
     c = std::getc(in);
@@ -39,36 +41,39 @@ int scan(std::FILE *in, int *n) {
   }
   if (!digit(c)) {
     if (std::ferror(in) != 0) {
-      return read_failed;
+      return scanned::read_failed;
     }
     unread(in, c);
-    return no_integer;
+    return scanned::no_integer;
   }
-  // Minus the magnitude, so that -2147483648 fits as well.
+  // Minus the magnitude, so that INT_MIN fits as well. Once it would pass
+  // INT_MIN the number is out of range; the digits after it are read all
+  // the same.
   int value = 0;
   bool over = false;
   for (; digit(c); c = std::getc(in)) {
     const int d = c - '0';
-    if (value < -214748364 || (value == -214748364 && d > 8)) {
+    if (value < INT_MIN / 10 ||
+        (value == INT_MIN / 10 && d > -(INT_MIN % 10))) {
       over = true;
     } else if (!over) {
       value = value * 10 - d;
     }
   }
   if (std::ferror(in) != 0) {
-    return read_failed;
+    return scanned::read_failed;
   }
   unread(in, c);
   if (!negative) {
-    if (value < -2147483647) {
+    if (value < -INT_MAX) {
       over = true;
     } else {
       value = -value;
     }
   }
   if (over) {
-    return out_of_range;
+    return scanned::out_of_range;
   }
   *n = value;
-  return found;
+  return scanned::found;
 }

@@ -27,7 +27,7 @@ std::FILE *file_holding(const std::string &bytes) {
 
 struct scan_case {
   std::string input;
-  int result;
+  scanned result;
   int n;  // the number, where result is found
 };
 
@@ -39,7 +39,7 @@ void expect_scan(const scan_case &c) {
   ASSERT_NE(f, nullptr);
   int n = -12345;
   EXPECT_EQ(scan(f, &n), c.result);
-  EXPECT_EQ(n, c.result == found ? c.n : -12345);
+  EXPECT_EQ(n, c.result == scanned::found ? c.n : -12345);
   std::fclose(f);
 }
 
@@ -47,46 +47,46 @@ void expect_scan(const scan_case &c) {
 // the first character that is not a digit ends the number.
 TEST(Scan, ReadsTheNumberAsPercentDDoes) {
   const scan_case cases[] = {
-      {"1", found, 1},
-      {"27", found, 27},
-      {"2147483647", found, 2147483647},
-      {"0", found, 0},
-      {"-0", found, 0},
-      {"+0", found, 0},
-      {"-1", found, -1},
-      {"-27", found, -27},
-      {"-2147483648", found, -2147483647 - 1},
+      {"1", scanned::found, 1},
+      {"27", scanned::found, 27},
+      {"2147483647", scanned::found, 2147483647},
+      {"0", scanned::found, 0},
+      {"-0", scanned::found, 0},
+      {"+0", scanned::found, 0},
+      {"-1", scanned::found, -1},
+      {"-27", scanned::found, -27},
+      {"-2147483648", scanned::found, -2147483647 - 1},
       // White space, signs and leading zeros.
-      {"\n\n  \t27", found, 27},
-      {" \v\f\r27", found, 27},
-      {"+27", found, 27},
-      {"0027", found, 27},
-      {"000000000000000000000000000027", found, 27},
-      {std::string(100000, '0') + "27", found, 27},
-      {"-000000000000000000002147483648", found, -2147483647 - 1},
-      {"+2147483647", found, 2147483647},
+      {"\n\n  \t27", scanned::found, 27},
+      {" \v\f\r27", scanned::found, 27},
+      {"+27", scanned::found, 27},
+      {"0027", scanned::found, 27},
+      {"000000000000000000000000000027", scanned::found, 27},
+      {std::string(100000, '0') + "27", scanned::found, 27},
+      {"-000000000000000000002147483648", scanned::found, -2147483647 - 1},
+      {"+2147483647", scanned::found, 2147483647},
       // The first character that is not a digit ends the number.
-      {"27\n", found, 27},
-      {"27 3", found, 27},
-      {"27abc", found, 27},
-      {"27.9", found, 27},
-      {"1e5", found, 1},
-      {"0x1A", found, 0},
-      {"27 99999999999999999999", found, 27},
-      {"703-", found, 703},
-      {std::string("27\0", 3), found, 27},
+      {"27\n", scanned::found, 27},
+      {"27 3", scanned::found, 27},
+      {"27abc", scanned::found, 27},
+      {"27.9", scanned::found, 27},
+      {"1e5", scanned::found, 1},
+      {"0x1A", scanned::found, 0},
+      {"27 99999999999999999999", scanned::found, 27},
+      {"703-", scanned::found, 703},
+      {std::string("27\0", 3), scanned::found, 27},
       // "/" and ":" stand just below "0" and just above "9".
-      {"27/", found, 27},
-      {"27:", found, 27},
-      {"2/7", found, 2},
-      {"2:7", found, 2},
+      {"27/", scanned::found, 27},
+      {"27:", scanned::found, 27},
+      {"2/7", scanned::found, 2},
+      {"2:7", scanned::found, 2},
       // "\r" is white space or ends the number; 0x1A is a plain non-digit.
-      {"\r\n27\r\n", found, 27},
-      {"2\r7", found, 2},
-      {"27\x1a", found, 27},
+      {"\r\n27\r\n", scanned::found, 27},
+      {"2\r7", scanned::found, 2},
+      {"27\x1a", scanned::found, 27},
       {"2\x1a"
        "7",
-       found, 2},
+       scanned::found, 2},
   };
   for (const scan_case &c : cases) {
     expect_scan(c);
@@ -96,37 +96,40 @@ TEST(Scan, ReadsTheNumberAsPercentDDoes) {
 // Input with no usable integer: nothing is stored.
 TEST(Scan, RefusesInputWithNoUsableInteger) {
   const scan_case cases[] = {
-      {"", no_integer, 0},
-      {"   \n\t\n", no_integer, 0},
-      {"abc", no_integer, 0},
-      {"x27", no_integer, 0},
-      {"+", no_integer, 0},
-      {"-", no_integer, 0},
-      {"+ 5", no_integer, 0},
-      {"- 5", no_integer, 0},
-      {"--5", no_integer, 0},
-      {"+-5", no_integer, 0},
-      {".5", no_integer, 0},
-      {"/27", no_integer, 0},
-      {":27", no_integer, 0},
-      {"-/5", no_integer, 0},
-      {"+:5", no_integer, 0},
+      {"", scanned::no_integer, 0},
+      {"   \n\t\n", scanned::no_integer, 0},
+      {"abc", scanned::no_integer, 0},
+      {"x27", scanned::no_integer, 0},
+      {"+", scanned::no_integer, 0},
+      {"-", scanned::no_integer, 0},
+      {"+ 5", scanned::no_integer, 0},
+      {"- 5", scanned::no_integer, 0},
+      {"--5", scanned::no_integer, 0},
+      {"+-5", scanned::no_integer, 0},
+      {".5", scanned::no_integer, 0},
+      {"/27", scanned::no_integer, 0},
+      {":27", scanned::no_integer, 0},
+      {"-/5", scanned::no_integer, 0},
+      {"+:5", scanned::no_integer, 0},
       {"\x1a"
        "27",
-       no_integer, 0},
+       scanned::no_integer, 0},
       {std::string("\0"
                    "27",
                    3),
-       no_integer, 0},
-      {"2147483648", out_of_range, 0},
-      {"+2147483648", out_of_range, 0},
-      {"-2147483649", out_of_range, 0},
-      {"00000000002147483648", out_of_range, 0},
-      {"4294967323", out_of_range, 0},  // 2^32 + 27: wrapped, it would be 27
-      {"99999999999999999999999999999999999999", out_of_range, 0},
-      {"-99999999999999999999999999999999999999", out_of_range, 0},
-      {std::string(100000, '9'), out_of_range, 0},
-      {"21474836470 27", out_of_range, 0},
+       scanned::no_integer, 0},
+      {"2147483648", scanned::out_of_range, 0},
+      {"+2147483648", scanned::out_of_range, 0},
+      {"-2147483649", scanned::out_of_range, 0},
+      {"00000000002147483648", scanned::out_of_range, 0},
+      {"4294967323", scanned::out_of_range,
+       0},  // 2^32 + 27: wrapped, it would be 27
+      {"99999999999999999999999999999999999999", scanned::out_of_range, 0},
+      {"-99999999999999999999999999999999999999", scanned::out_of_range, 0},
+      {std::string(100000, '9'), scanned::out_of_range, 0},
+      {"21474836470 27", scanned::out_of_range, 0},
+      // Nine digits in range, one that passes it, and one more after it.
+      {"21474836490", scanned::out_of_range, 0},
   };
   for (const scan_case &c : cases) {
     expect_scan(c);
@@ -137,12 +140,13 @@ TEST(Scan, RefusesInputWithNoUsableInteger) {
 // each end are refused.
 TEST(Scan, TheIntRangeEndsExactly) {
   for (long long n = 2147483638; n <= 2147483647; ++n) {
-    expect_scan({std::to_string(n), found, static_cast<int>(n)});
-    expect_scan({std::to_string(-n - 1), found, static_cast<int>(-n - 1)});
+    expect_scan({std::to_string(n), scanned::found, static_cast<int>(n)});
+    expect_scan(
+        {std::to_string(-n - 1), scanned::found, static_cast<int>(-n - 1)});
   }
   for (long long n = 2147483648; n <= 2147483669; ++n) {
-    expect_scan({std::to_string(n), out_of_range, 0});
-    expect_scan({std::to_string(-n - 1), out_of_range, 0});
+    expect_scan({std::to_string(n), scanned::out_of_range, 0});
+    expect_scan({std::to_string(-n - 1), scanned::out_of_range, 0});
   }
 }
 
@@ -151,7 +155,7 @@ TEST(Scan, TheIntRangeEndsExactly) {
 scan_case model(const std::string &input) {
   std::size_t i = input.find_first_not_of(" \t\n\v\f\r");
   if (i == std::string::npos) {
-    return {input, no_integer, 0};
+    return {input, scanned::no_integer, 0};
   }
   const bool negative = input[i] == '-';
   if (input[i] == '-' || input[i] == '+') {
@@ -160,20 +164,20 @@ scan_case model(const std::string &input) {
   const std::size_t end = input.find_first_not_of("0123456789", i);
   const std::string digits = input.substr(i, end - i);
   if (digits.empty()) {
-    return {input, no_integer, 0};
+    return {input, scanned::no_integer, 0};
   }
   const std::size_t first = digits.find_first_not_of('0');
   const std::string significant =
       first == std::string::npos ? "0" : digits.substr(first);
   if (significant.size() > 10) {
-    return {input, out_of_range, 0};
+    return {input, scanned::out_of_range, 0};
   }
   const long long magnitude = std::stoll(significant);
   const long long value = negative ? -magnitude : magnitude;
   if (value < -2147483648LL || value > 2147483647LL) {
-    return {input, out_of_range, 0};
+    return {input, scanned::out_of_range, 0};
   }
-  return {input, found, static_cast<int>(value)};
+  return {input, scanned::found, static_cast<int>(value)};
 }
 
 // Whatever the bytes, scan ends in one of its defined outcomes, the one the
@@ -227,7 +231,7 @@ TEST(Scan, AReadErrorIsReportedWhereverItComes) {
     std::FILE *f = failing_after(served, buf);
     ASSERT_NE(f, nullptr);
     int n = -1;
-    EXPECT_EQ(scan(f, &n), read_failed);
+    EXPECT_EQ(scan(f, &n), scanned::read_failed);
     EXPECT_EQ(n, -1);
     std::fclose(f);
   }
@@ -269,16 +273,16 @@ std::string rest_of(std::FILE *f) {
 TEST(Scan, LeavesTheEndingCharacterForTheNextRead) {
   struct rest_case {
     std::string input;
-    int result;
+    scanned result;
     std::string rest;
   };
   const rest_case cases[] = {
-      {"27x rest", found, "x rest"},
-      {" -5\n6", found, "\n6"},
-      {"27", found, ""},
-      {"abc", no_integer, "abc"},
-      {"+q", no_integer, "q"},
-      {"99999999999 1", out_of_range, " 1"},
+      {"27x rest", scanned::found, "x rest"},
+      {" -5\n6", scanned::found, "\n6"},
+      {"27", scanned::found, ""},
+      {"abc", scanned::no_integer, "abc"},
+      {"+q", scanned::no_integer, "q"},
+      {"99999999999 1", scanned::out_of_range, " 1"},
   };
   for (const rest_case &c : cases) {
     SCOPED_TRACE(testing::Message() << "input \"" << c.input << "\"");

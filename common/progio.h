@@ -44,7 +44,7 @@ inline void failure(const char *program, const char *what, int err) {
 // written reached it. On failure writes "<program>: write error: <reason>"
 // to standard error and returns 1, the exit status for lost output;
 // otherwise returns 0.
-inline int endout(const char *program) {
+inline int close_stdout(const char *program) {
   // A write that failed before this flush left the error indicator set,
   // and errno still holds its reason: the flush has nothing left to fail.
   // Where errno holds no reason (0), none is given.

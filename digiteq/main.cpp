@@ -89,5 +89,5 @@ int main() {  // NOLINT(readability-function-cognitive-complexity)
     }
   }
   std::printf("%d", solutions);
-  return endout("digiteq");
+  return close_stdout("digiteq");
 }

@@ -18,5 +18,5 @@ int main() {
   used[3][3] = 1;
   dfs(centre, centre);
   std::printf("%d\n", count / 4);
-  return endout("gridcut");
+  return close_stdout("gridcut");
 }

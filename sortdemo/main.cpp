@@ -15,5 +15,5 @@ int main() {
     std::printf("%d ", numbers[i]);
   }
   std::putchar('\n');
-  return endout("sortdemo");
+  return close_stdout("sortdemo");
 }

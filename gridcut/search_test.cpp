@@ -30,13 +30,16 @@ void mark(point p) { used[p.row][p.col] = 1; }
 
 const point centre = {3, 3};
 
-// The search state is global: every test starts from a clear grid.
+// The search state is global: a clear grid and no walk counted.
+void reset() {
+  set_marks(grid{});
+  count = 0;
+}
+
+// Every test starts from the reset state.
 class Dfs : public testing::Test {
  protected:
-  void SetUp() override {
-    set_marks(grid{});
-    count = 0;
-  }
+  void SetUp() override { reset(); }
 };
 
 TEST_F(Dfs, WholeSearchCompletesFourTimes509WalksAndRestoresTheMarks) {
@@ -52,8 +55,7 @@ TEST_F(Dfs, WholeSearchCompletesFourTimes509WalksAndRestoresTheMarks) {
 TEST_F(Dfs, EachFirstStepBegins509Walks) {
   for (int s = 0; s < 4; ++s) {
     SCOPED_TRACE(testing::Message() << "first step " << s);
-    set_marks(grid{});
-    count = 0;
+    reset();
     const point lead = {centre.row + x[s], centre.col + y[s]};
     const point mirror = {centre.row - x[s], centre.col - y[s]};
     mark(centre);
@@ -74,8 +76,7 @@ TEST_F(Dfs, BorderPointCompletesOneWalkAndStepsNoFurther) {
   for (const auto &e : ends) {
     SCOPED_TRACE(testing::Message()
                  << "lead (" << e[0].row << ", " << e[0].col << ")");
-    set_marks(grid{});
-    count = 0;
+    reset();
     mark(e[0]);
     mark(e[1]);
     const grid before = marks();

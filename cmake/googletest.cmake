@@ -41,14 +41,19 @@ else()
     endif()
   endif()
 endif()
-FetchContent_Declare(googletest ${from} FIND_PACKAGE_ARGS NAMES GTest)
+# SYSTEM: its headers are the compiler's and clang-tidy's concern no more
+# than the C++ library's.
+FetchContent_Declare(googletest ${from} SYSTEM FIND_PACKAGE_ARGS NAMES GTest)
 
 # Built from source: no install rules, no GoogleMock, and the same C
 # runtime as the programs with MSVC.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+# Built from source, it is not linted: clang-tidy is for our code.
+set(CMAKE_CXX_CLANG_TIDY "")
 FetchContent_MakeAvailable(googletest)
+unset(CMAKE_CXX_CLANG_TIDY)
 
 if(NOT TARGET GTest::gtest_main)
   message(FATAL_ERROR "The tests need GoogleTest, and none could be had. "

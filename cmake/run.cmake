@@ -1,38 +1,30 @@
-# Runs every program in BIN_DIR, each under a heading, and fails if one of
-# them fails. collabel is run on a few sample inputs, written to WORK_DIR.
-#   cmake -D BIN_DIR=<dir> -D WORK_DIR=<dir> [-D EXE_SUFFIX=<suffix>]
+# Runs every program that PROGRAMS (the build's programs.txt) lists, from
+# BIN_DIR, each under a heading, on its example input where it has one,
+# and fails if one of them fails. An output with no line end at its close
+# gets one, so that the next heading starts a line.
+#   cmake -D BIN_DIR=<dir> -D PROGRAMS=<programs.txt> [-D EXE_SUFFIX=<suffix>]
 #         -P run.cmake
-
-function(say text)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${text}")
-endfunction()
-
-# run_program(<name> [<execute_process options>...]): the program writes
-# straight to the terminal.
-function(run_program name)
-  execute_process(COMMAND ${BIN_DIR}/${name}${EXE_SUFFIX}
-                  RESULT_VARIABLE status ${ARGN})
+file(STRINGS ${PROGRAMS} programs)
+foreach(line IN LISTS programs)
+  string(REPLACE "\t" ";" fields "${line}")
+  list(GET fields 0 name)
+  list(GET fields 1 folder)
+  set(input "")
+  set(shown "")
+  if(EXISTS ${folder}/example.in)
+    set(input INPUT_FILE ${folder}/example.in)
+    file(READ ${folder}/example.in shown)
+    string(STRIP "${shown}" shown)
+    set(shown " < ${shown}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "== ${name}${shown} ==")
+  execute_process(COMMAND ${BIN_DIR}/${name}${EXE_SUFFIX} ${input}
+                  OUTPUT_VARIABLE out RESULT_VARIABLE status)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${out}")
+  if(NOT out MATCHES "\n$")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "")
+  endif()
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name} failed: ${status}")
   endif()
-endfunction()
-
-foreach(program IN ITEMS sortdemo gridcut)
-  say("== ${program} ==")
-  run_program(${program})
 endforeach()
-
-# collabel writes its label with no line end, so each one is shown after
-# its input on a line of its own.
-say("== collabel ==")
-foreach(input IN ITEMS 1 26 27 52 703 2147483647)
-  file(WRITE ${WORK_DIR}/collabel-input.txt "${input}\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${input} -> ")
-  run_program(collabel INPUT_FILE ${WORK_DIR}/collabel-input.txt)
-  say("")
-endforeach()
-
-# digiteq's count is not followed by a line end either.
-say("== digiteq ==")
-run_program(digiteq)
-say("")

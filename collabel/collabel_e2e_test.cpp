@@ -6,6 +6,7 @@
 #include <string>
 
 #include "checks.h"
+#include "example.h"
 #include "output_faults.h"
 #include "process.h"
 
@@ -54,6 +55,10 @@ const label_case labels[] = {
      "7",
      "B"},
 };
+
+TEST(CollabelProgram, WritesTheExampleLabel) {
+  expect_run(PROGRAM, example_input, example_output, "", 0);
+}
 
 TEST(CollabelProgram, WritesTheLabel) {
   for (const label_case &c : labels) {
@@ -236,7 +241,7 @@ TEST(CollabelProgram, LabelsDecodeBackToTheirNumber) {
 INSTANTIATE_TEST_SUITE_P(Program, OutputFaults,
                          testing::Values(program_builds{"collabel", PROGRAM,
                                                         PROGRAM_UNBUFFERED,
-                                                        "2147483647"}),
+                                                        example_input}),
                          program_name());
 
 }  // namespace

@@ -6,45 +6,14 @@
 #include <string>
 
 #include "checks.h"
+#include "example.h"
 #include "output_faults.h"
 #include "process.h"
 
 namespace {
 
-// The whole output: 29 solution lines, then the count with no line end.
-const std::string expected = R"(3 5 1 972 486
-4 9 3 528 176
-5 3 1 972 486
-5 4 3 726 198
-5 4 9 738 162
-5 8 6 473 129
-6 4 2 358 179
-6 4 2 718 359
-6 7 3 485 291
-6 8 3 952 714
-6 9 8 437 152
-7 1 4 968 352
-7 3 2 819 546
-7 3 2 981 654
-7 5 3 264 198
-7 5 3 912 684
-7 9 6 381 254
-7 9 6 813 542
-8 1 3 465 279
-8 6 9 712 534
-8 7 6 195 234
-9 1 3 452 678
-9 1 3 524 786
-9 2 4 178 356
-9 2 4 358 716
-9 3 4 157 628
-9 4 8 176 352
-9 4 8 356 712
-9 6 8 143 572
-29)";
-
 TEST(DigiteqProgram, PrintsEverySolutionThenTheirNumber) {
-  expect_run(PROGRAM, "", expected, "", 0);
+  expect_run(PROGRAM, example_input, example_output, "", 0);
 }
 
 // The solutions found here another way: every permutation of 1 to 9, in
@@ -69,14 +38,18 @@ std::string solutions_by_permutation() {
   return out + std::to_string(count);
 }
 
-TEST(DigiteqProgram, EveryPlacementThatHoldsInLexicographicOrder) {
-  EXPECT_EQ(run(PROGRAM).out, solutions_by_permutation());
+// The expected output, which the program's test above compares its output
+// with, checked in its own right: every placement that holds, in
+// lexicographic order, then their number.
+TEST(DigiteqExpectedOutput, IsEveryPlacementThatHoldsInLexicographicOrder) {
+  EXPECT_EQ(example_output, solutions_by_permutation());
 }
 
-// Each line, read back: its digits are 1 to 9, each once, and satisfy the
-// equation with exact fractions; the last line is the number of the others.
-TEST(DigiteqProgram, EachLineIsAPlacementThatSatisfiesTheEquation) {
-  std::istringstream lines(run(PROGRAM).out);
+// Each line of the expected output, read back: its digits are 1 to 9, each
+// once, and satisfy the equation with exact fractions; the last line is
+// the number of the others.
+TEST(DigiteqExpectedOutput, EachLineIsAPlacementThatSatisfiesTheEquation) {
+  std::istringstream lines(example_output);
   std::string line;
   int count = 0;
   while (std::getline(lines, line) && !lines.eof()) {
@@ -101,8 +74,9 @@ TEST(DigiteqProgram, EachLineIsAPlacementThatSatisfiesTheEquation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, OutputFaults,
-                         testing::Values(program_builds{
-                             "digiteq", PROGRAM, PROGRAM_UNBUFFERED, ""}),
+                         testing::Values(program_builds{"digiteq", PROGRAM,
+                                                        PROGRAM_UNBUFFERED,
+                                                        example_input}),
                          program_name());
 
 }  // namespace

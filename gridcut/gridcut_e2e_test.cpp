@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "checks.h"
+#include "example.h"
 #include "output_faults.h"
 
 namespace {
 
 TEST(GridcutProgram, PrintsTheCount) {
-  expect_run(PROGRAM, "", "509\n", "", 0);
+  expect_run(PROGRAM, example_input, example_output, "", 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, OutputFaults,
-                         testing::Values(program_builds{
-                             "gridcut", PROGRAM, PROGRAM_UNBUFFERED, ""}),
+                         testing::Values(program_builds{"gridcut", PROGRAM,
+                                                        PROGRAM_UNBUFFERED,
+                                                        example_input}),
                          program_name());
 
 }  // namespace

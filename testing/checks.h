@@ -5,10 +5,9 @@
 
 #include "process.h"
 
-// Whether a sanitizer's runtime is built in, however it was enabled: the
-// compilers' own macros, and the project's switch.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || \
-    defined(EXERCISES_SANITIZE)
+// Whether a sanitizer's runtime is built in, as the compilers' own macros
+// tell: g++'s, and clang++'s __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define EXERCISES_SANITIZED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \

@@ -13,7 +13,7 @@ struct program_builds {
   const char *name;
   const char *path;
   const char *unbuffered;  // the same program, standard output unbuffered
-  const char *input;
+  std::string input;
 };
 
 // The program's name, for test names and messages.
@@ -33,7 +33,7 @@ struct program_name {
 // test instantiates it with its builds:
 //   INSTANTIATE_TEST_SUITE_P(Program, OutputFaults,
 //       testing::Values(program_builds{"sortdemo", PROGRAM,
-//                                      PROGRAM_UNBUFFERED, ""}),
+//                                      PROGRAM_UNBUFFERED, example_input}),
 //       program_name());
 class OutputFaults : public testing::TestWithParam<program_builds> {};
 

@@ -1,0 +1,52 @@
+# The test suite's set-up, included by the top CMakeLists.txt when
+# BUILD_TESTING is on: CTest with memcheck, GoogleTest, the helpers in
+# testing/, and under Wine the fixture that every test requires
+# (EXERCISES_TEST_FIXTURES, which exercises_program reads).
+
+# CTest's own module, for ctest -T memcheck: the whole suite under
+# valgrind, any error fatal. Its dashboard targets are left out.
+set(MEMORYCHECK_COMMAND_OPTIONS
+    "--error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite"
+    CACHE STRING "Options of valgrind under ctest -T memcheck")
+set_property(GLOBAL PROPERTY CTEST_TARGETS_ADDED 1)
+include(CTest)
+if(MEMORYCHECK_COMMAND)
+  # The same from a build of this target (the memcheck workflow).
+  add_custom_target(memcheck
+    COMMAND ${CMAKE_CTEST_COMMAND} -T memcheck --output-on-failure
+            --no-tests=error
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    USES_TERMINAL VERBATIM)
+endif()
+
+# The clang-tidy checks turned off for the tests and their helpers, under
+# the tidy preset (CMAKE_CXX_CLANG_TIDY): GoogleTest's macros, fixed seeds
+# chosen on purpose, the C library's FILE handles, and the casts that
+# execve and dlsym need.
+set(EXERCISES_TEST_TIDY_CHECKS
+    "-misc-non-private-member-variables-in-classes,-cert-err58-cpp,\
+-readability-function-cognitive-complexity,-cert-msc32-c,-cert-msc51-cpp,\
+-cppcoreguidelines-owning-memory,-cppcoreguidelines-pro-type-const-cast,\
+-cppcoreguidelines-pro-type-reinterpret-cast")
+
+include(${PROJECT_SOURCE_DIR}/cmake/googletest.cmake)
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR})
+
+set(EXERCISES_TEST_FIXTURES "")
+if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
+  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 wine)
+  get_filename_component(wine_dir ${wine} DIRECTORY)
+  find_program(EXERCISES_WINESERVER NAMES wineserver64 wineserver
+               HINTS ${wine_dir} REQUIRED)
+  foreach(action IN ITEMS start stop)
+    add_test(NAME wine.${action}
+             COMMAND ${CMAKE_COMMAND} -D WINE=${wine}
+                     -D WINESERVER=${EXERCISES_WINESERVER}
+                     -D ACTION=${action}
+                     -P ${CMAKE_CURRENT_LIST_DIR}/wine.cmake)
+  endforeach()
+  set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine
+                       TIMEOUT 300)
+  set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+  set(EXERCISES_TEST_FIXTURES wine)
+endif()

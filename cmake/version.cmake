@@ -3,7 +3,8 @@
 # project(): built from that commit it is the version alone. Built from a
 # git checkout with commits after it, or with tracked files changed, it
 # says so: <version>+git<date>.<commit>, the last commit's date (UTC) and
-# abbreviated hash, and .dirty for changes not committed. Outside a git
+# abbreviated hash, and .dirty for changes not committed. So does a
+# shallow clone too short to tell. Outside a git
 # checkout, the version comes from .tarball-version, which the source
 # package holds, else from project(). EXERCISES_SOURCE_DATE_EPOCH: the
 # time that packages carry when SOURCE_DATE_EPOCH is not set.
@@ -45,7 +46,18 @@ if(git_top)
                 "-G^project.${PROJECT_NAME} VERSION" -- CMakeLists.txt)
   exercises_git(head rev-parse HEAD)
   exercises_git(changes status --porcelain --untracked-files=no)
-  if(NOT head STREQUAL release OR changes)
+  # In a shallow clone whose history stops at that commit, the commit only
+  # seems to set the version: it cannot be told from a later one.
+  set(unknown FALSE)
+  exercises_git(shallow rev-parse --is-shallow-repository)
+  if(shallow STREQUAL "true")
+    exercises_git(roots rev-list --max-parents=0 HEAD)
+    string(REPLACE "\n" ";" roots "${roots}")
+    if(release IN_LIST roots)
+      set(unknown TRUE)
+    endif()
+  endif()
+  if(NOT head STREQUAL release OR changes OR unknown)
     exercises_git(date log -1 --format=%cd --date=format-local:%Y%m%d)
     exercises_git(commit rev-parse --short=12 HEAD)
     set(EXERCISES_VERSION "${PROJECT_VERSION}+git${date}.${commit}")

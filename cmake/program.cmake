@@ -62,8 +62,9 @@ endfunction()
 # Builds the program <name> and installs it, with its man page, made from
 # <name>.1.in with the project's version and date, the shared text of its
 # exit status on lost output, and the other programs of EXERCISES_PROGRAMS
-# to see also, and installed compressed, as man pages are. MAIN and SOURCES are each compiled once, as the object libraries
-# <name>_main and <name>_objects.
+# to see also, and installed compressed, as man pages are. MAIN and
+# SOURCES are each compiled once, as the object libraries <name>_main and
+# <name>_objects.
 #
 # The folder holds the program's example: example.out, its output byte for
 # byte, and example.in, its input, where it reads one. The tests, the
@@ -81,16 +82,16 @@ endfunction()
 # <name> runs that program's tests), and requires the CTest fixtures that
 # EXERCISES_TEST_FIXTURES names, if any (testing/setup.cmake sets it).
 #
-# Each program is added to the global property EXERCISES_PROGRAMS, as a
-# line "<name>\t<folder>\t<bench target>" of the programs.txt that the
-# build writes for scripts.
+# Each program is added to the global property EXERCISES_PROGRAM_LINES,
+# as a line "<name>\t<folder>\t<bench target>" of the programs.txt that
+# the build writes for scripts.
 function(exercises_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "MAIN;BENCH_TARGET"
                         "SOURCES;TESTS")
   if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/example.out)
     message(FATAL_ERROR "${name}: no example.out in its folder")
   endif()
-  set_property(GLOBAL APPEND PROPERTY EXERCISES_PROGRAMS
+  set_property(GLOBAL APPEND PROPERTY EXERCISES_PROGRAM_LINES
     "${name}\t${CMAKE_CURRENT_SOURCE_DIR}\t${arg_BENCH_TARGET}")
   add_library(${name}_main OBJECT ${arg_MAIN})
   target_link_libraries(${name}_main PRIVATE progio)

@@ -4,10 +4,10 @@
 # git checkout with commits after it, or with tracked files changed, it
 # says so: <version>+git<date>.<commit>, the last commit's date (UTC) and
 # abbreviated hash, and .dirty for changes not committed. So does a
-# shallow clone too short to tell. Outside a git
-# checkout, the version comes from .tarball-version, which the source
-# package holds, else from project(). EXERCISES_SOURCE_DATE_EPOCH: the
-# time that packages carry when SOURCE_DATE_EPOCH is not set.
+# shallow clone too short to tell. Outside a git checkout, the version
+# comes from .tarball-version, which the source package holds, else from
+# project(). EXERCISES_SOURCE_DATE_EPOCH: the time that packages carry
+# when SOURCE_DATE_EPOCH is not set.
 set(EXERCISES_VERSION ${PROJECT_VERSION})
 
 find_package(Git QUIET)
@@ -29,8 +29,8 @@ if(git_top)
   endif()
 endif()
 
-# git <output variable> <arguments>...: runs git in the source tree, with
-# dates in UTC, and fails the configure if git fails.
+# exercises_git(<output variable> <arguments>...): runs git in the source
+# tree, with dates in UTC, and fails the configure if git fails.
 function(exercises_git out)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
                           ${GIT_EXECUTABLE} ${ARGN}

@@ -1,6 +1,6 @@
 # EXERCISES_VERSION: the version that the programs' man pages and every
-# package carry. A release is the commit that sets the version in
-# project(): built from that commit it is the version alone. Built from a
+# package carry. A release is the commit that adds its heading to
+# CHANGELOG.md: built from that commit it is the version alone. Built from a
 # git checkout with commits after it, or with tracked files changed, it
 # says so: <version>+git<date>.<commit>, the last commit's date (UTC) and
 # abbreviated hash, and .dirty for changes not committed. So does a
@@ -41,13 +41,13 @@ function(exercises_git out)
 endfunction()
 
 if(git_top)
-  # The release: the last commit that changed the version line.
-  exercises_git(release log -1 --format=%H
-                "-G^project.${PROJECT_NAME} VERSION" -- CMakeLists.txt)
+  # The release: the last commit that changed its heading.
+  string(REPLACE "." "\\." heading "^## \\[${PROJECT_VERSION}\\]")
+  exercises_git(release log -1 --format=%H -G${heading} -- CHANGELOG.md)
   exercises_git(head rev-parse HEAD)
   exercises_git(changes status --porcelain --untracked-files=no)
   # In a shallow clone whose history stops at that commit, the commit only
-  # seems to set the version: it cannot be told from a later one.
+  # seems to add the heading: it cannot be told from a later one.
   set(unknown FALSE)
   exercises_git(shallow rev-parse --is-shallow-repository)
   if(shallow STREQUAL "true")

@@ -218,8 +218,7 @@ TEST(CollabelProgram, EmptyLabelStillReportsAFailingClose) {
   o.close_errno = EIO;
   const result r = run(PROGRAM, o);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            std::string("collabel: write error: ") + std::strerror(EIO) + "\n");
+  EXPECT_EQ(r.err, write_error("collabel", EIO));
   EXPECT_EQ(r.status, 1);
 }
 

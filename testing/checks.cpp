@@ -50,6 +50,11 @@ void expect_error_on_small_stack(const std::string &path,
   }
 }
 
+std::string write_error(const std::string &name, int err) {
+  return name + ": write error" + (err != 0 ? ": " : "") +
+         (err != 0 ? std::strerror(err) : "") + "\n";
+}
+
 std::string close_fault_skip() {
 #ifdef EXERCISES_SANITIZED
   return "built with a sanitizer, whose runtime must be loaded before any "

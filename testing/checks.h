@@ -34,6 +34,10 @@ void expect_error_on_small_stack(const std::string &path,
                                  const std::string &normal_input,
                                  run_options fault, const std::string &err);
 
+// The line a program named `name` writes on lost output: "<name>: write
+// error: <strerror(err)>", or without the reason where err is 0.
+std::string write_error(const std::string &name, int err);
+
 // Why a failing close cannot be planted in this build, or an empty string
 // where it can: close_fault_unavailable(), or a sanitizer, whose runtime
 // must be loaded before any preloaded module.

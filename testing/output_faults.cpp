@@ -5,18 +5,12 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <string>
 
 #include "checks.h"
 #include "process.h"
 
 namespace {
-
-std::string write_error(const std::string &name, int err) {
-  return name + ": write error" + (err != 0 ? ": " : "") +
-         (err != 0 ? std::strerror(err) : "") + "\n";
-}
 
 // Both builds of the program under test, each under a trace.
 template <typename Check>

@@ -82,14 +82,22 @@ include(CPack)
 
 # The source package: the committed files (and uncommitted changes to
 # them), as git archive gives them, under one folder
-# exercises-<version> that also holds .tarball-version.
-file(WRITE ${PROJECT_BINARY_DIR}/source/.tarball-version
-     "${EXERCISES_VERSION}\n")
-add_custom_target(source_package
-  COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR}
-          -D GIT=${GIT_EXECUTABLE}
-          -D NAME=${PROJECT_NAME}-${EXERCISES_VERSION}
-          -D VERSION_FILE=${PROJECT_BINARY_DIR}/source/.tarball-version
-          -D OUTPUT=${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${EXERCISES_VERSION}.tar.gz
-          -P ${PROJECT_SOURCE_DIR}/cmake/source-package.cmake
-  VERBATIM)
+# exercises-<version> that also holds .tarball-version. Only a git
+# checkout can make one; elsewhere the target says why there is none.
+if(EXERCISES_GIT_CHECKOUT)
+  file(WRITE ${PROJECT_BINARY_DIR}/source/.tarball-version
+       "${EXERCISES_VERSION}\n")
+  add_custom_target(source_package
+    COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -D GIT=${GIT_EXECUTABLE}
+            -D NAME=${PROJECT_NAME}-${EXERCISES_VERSION}
+            -D VERSION_FILE=${PROJECT_BINARY_DIR}/source/.tarball-version
+            -D OUTPUT=${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${EXERCISES_VERSION}.tar.gz
+            -P ${PROJECT_SOURCE_DIR}/cmake/source-package.cmake
+    VERBATIM)
+else()
+  add_custom_target(source_package
+    COMMAND ${CMAKE_COMMAND} -E echo
+            "No source package: ${PROJECT_SOURCE_DIR} is not a git checkout, and the source package is made from one (git archive). Unpacked from a source package, it is that package."
+    VERBATIM)
+endif()

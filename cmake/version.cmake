@@ -7,7 +7,8 @@
 # shallow clone too short to tell. Outside a git checkout, the version
 # comes from .tarball-version, which the source package holds, else from
 # project(). EXERCISES_SOURCE_DATE_EPOCH: the time that packages carry
-# when SOURCE_DATE_EPOCH is not set.
+# when SOURCE_DATE_EPOCH is not set. EXERCISES_GIT_CHECKOUT: whether the
+# source tree is a git checkout's top.
 set(EXERCISES_VERSION ${PROJECT_VERSION})
 
 find_package(Git QUIET)
@@ -27,6 +28,11 @@ if(git_top)
   if(NOT git_top STREQUAL source_top)
     set(git_top "")
   endif()
+endif()
+if(git_top)
+  set(EXERCISES_GIT_CHECKOUT TRUE)
+else()
+  set(EXERCISES_GIT_CHECKOUT FALSE)
 endif()
 
 # exercises_git(<output variable> <arguments>...): runs git in the source

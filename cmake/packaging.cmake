@@ -50,12 +50,29 @@ set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${EXERCISES_VERSION})
 set(CPACK_PACKAGE_VENDOR "The exercises authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-"sortdemo sorts twelve fixed integers with an in-place quicksort; gridcut
-counts the half-turn-symmetric cuts of a 6 x 6 grid, taking a cut and its
-quarter-turn rotation as one (509 of the 1018); collabel turns an integer
-from standard input into its spreadsheet column label; digiteq finds every
-placement of the digits 1 to 9 in A + B/C + DEF/GHI = 10.")
+# The long description: each program's NAME line, wrapped at 72
+# columns, its continuation lines indented; a line that is not indented
+# ends it, since CPack strips the last line.
+get_property(name_lines GLOBAL PROPERTY EXERCISES_NAME_LINES)
+set(CPACK_PACKAGE_DESCRIPTION "The programs, each with its man page:")
+foreach(line IN LISTS name_lines)
+  string(REPLACE " " ";" words "${line}")
+  set(wrapped " ")
+  set(column 1)
+  foreach(word IN LISTS words)
+    string(LENGTH "${word}" length)
+    math(EXPR end "${column} + 1 + ${length}")
+    if(end GREATER 72)
+      string(APPEND wrapped "\n   ")
+      set(column 3)
+    endif()
+    string(APPEND wrapped " ${word}")
+    math(EXPR column "${column} + 1 + ${length}")
+  endforeach()
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "\n${wrapped}")
+endforeach()
+string(APPEND CPACK_PACKAGE_DESCRIPTION
+       "\nEach prints its answer on standard output and exits.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_GENERATOR TGZ DEB)

@@ -6,8 +6,6 @@
 #include <string>
 
 #include "checks.h"
-#include "example.h"
-#include "output_faults.h"
 #include "process.h"
 
 namespace {
@@ -55,10 +53,6 @@ const label_case labels[] = {
      "7",
      "B"},
 };
-
-TEST(CollabelProgram, WritesTheExampleLabel) {
-  expect_run(PROGRAM, example_input, example_output, "", 0);
-}
 
 TEST(CollabelProgram, WritesTheLabel) {
   for (const label_case &c : labels) {
@@ -236,11 +230,5 @@ TEST(CollabelProgram, LabelsDecodeBackToTheirNumber) {
     ASSERT_EQ(r.status, 0);
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Program, OutputFaults,
-                         testing::Values(program_builds{"collabel", PROGRAM,
-                                                        PROGRAM_UNBUFFERED,
-                                                        example_input}),
-                         program_name());
 
 }  // namespace

@@ -19,13 +19,13 @@ int main() {
       break;
     case scanned::no_integer:
       failure("collabel", "no integer on standard input", 0);
-      return 1;
+      return failure_status;
     case scanned::out_of_range:
       failure("collabel", "number out of range", 0);
-      return 1;
+      return failure_status;
     case scanned::read_failed:
       failure("collabel", "read error", errno);
-      return 1;
+      return failure_status;
   }
 
   // Letter values, rightmost letter first; an int needs at most seven.

@@ -12,6 +12,9 @@
 #include <io.h>
 #endif
 
+// The exit status of a program that lost its output or refused its input.
+constexpr int failure_status = 1;
+
 // Puts the standard streams in binary mode, so that every program writes,
 // and collabel reads, the same bytes on every system. In text mode, Windows
 // would write each "\n" as "\r\n" and end input at the byte 0x1A. Elsewhere
@@ -42,15 +45,15 @@ inline void failure(const char *program, const char *what, int err) {
 
 // Flushes and closes standard output, and reports whether everything
 // written reached it. On failure writes "<program>: write error: <reason>"
-// to standard error and returns 1, the exit status for lost output;
-// otherwise returns 0.
-inline int close_stdout(const char *program) {
+// to standard error and returns failure_status; otherwise returns 0. The
+// result is the program's exit status.
+[[nodiscard]] inline int close_stdout(const char *program) {
   // A write that failed before this flush left the error indicator set,
   // and errno still holds its reason: the flush has nothing left to fail.
   // Where errno holds no reason (0), none is given.
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     failure(program, "write error", errno);
-    return 1;
+    return failure_status;
   }
   // Some file systems report a failed write only when the file is closed.
   // A standard output that was closed from the start fails to close with
@@ -59,7 +62,7 @@ inline int close_stdout(const char *program) {
   // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): the C library owns it.
   if (std::fclose(stdout) != 0 && errno != EBADF) {
     failure(program, "write error", errno);
-    return 1;
+    return failure_status;
   }
   return 0;
 }

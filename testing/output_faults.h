@@ -29,12 +29,8 @@ struct program_name {
 
 // The table of output faults: standard output closed, a pipe whose reader
 // has gone (SIGPIPE ignored, and at its default), /dev/full, a close that
-// fails after every write succeeded, and a small stack. Each program's
-// test instantiates it with its builds:
-//   INSTANTIATE_TEST_SUITE_P(Program, OutputFaults,
-//       testing::Values(program_builds{"sortdemo", PROGRAM,
-//                                      PROGRAM_UNBUFFERED, example_input}),
-//       program_name());
+// fails after every write succeeded, and a small stack. Every program's
+// test instantiates it with its builds, in program_test.cpp.
 class OutputFaults : public testing::TestWithParam<program_builds> {};
 
 #endif

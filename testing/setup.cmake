@@ -1,7 +1,8 @@
 # The test suite's set-up, included by the top CMakeLists.txt when
 # BUILD_TESTING is on: CTest with memcheck, GoogleTest, the helpers in
-# testing/, and under Wine the fixture that every test requires
-# (EXERCISES_TEST_FIXTURES, which exercises_program reads).
+# testing/ (the targets e2e, output_faults and unbuffered), each
+# program's tests (exercises_program_tests), and under Wine the fixture
+# that every test requires (EXERCISES_TEST_FIXTURES).
 
 # CTest's own module, for ctest -T memcheck: the whole suite under
 # valgrind, any error fatal. Its dashboard targets are left out.
@@ -31,6 +32,8 @@ set(EXERCISES_TEST_TIDY_CHECKS
 
 include(${PROJECT_SOURCE_DIR}/cmake/googletest.cmake)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR})
+set(EXERCISES_TESTING_DIR ${CMAKE_CURRENT_LIST_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/program-tests.cmake)
 
 set(EXERCISES_TEST_FIXTURES "")
 if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)

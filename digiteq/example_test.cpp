@@ -5,16 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "checks.h"
 #include "example.h"
-#include "output_faults.h"
-#include "process.h"
 
 namespace {
-
-TEST(DigiteqProgram, PrintsEverySolutionThenTheirNumber) {
-  expect_run(PROGRAM, example_input, example_output, "", 0);
-}
 
 // The solutions found here another way: every permutation of 1 to 9, in
 // lexicographic order, tested with the equation multiplied out.
@@ -72,11 +65,5 @@ TEST(DigiteqExpectedOutput, EachLineIsAPlacementThatSatisfiesTheEquation) {
   }
   EXPECT_EQ(line, std::to_string(count));
 }
-
-INSTANTIATE_TEST_SUITE_P(Program, OutputFaults,
-                         testing::Values(program_builds{"digiteq", PROGRAM,
-                                                        PROGRAM_UNBUFFERED,
-                                                        example_input}),
-                         program_name());
 
 }  // namespace

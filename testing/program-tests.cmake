@@ -1,0 +1,114 @@
+# exercises_program_tests(<name> [TESTS <test sources>...]
+#                         [EXAMPLE_TEST <suite>.<test>])
+#
+# Builds and registers the tests of the program <name>, which
+# exercises_program has built in the current folder:
+#   - <name>_unbuffered: the program again, with standard output
+#     unbuffered (the target `unbuffered`), so that a write fails long
+#     before the final flush;
+#   - <name>_test: TESTS, the program's SOURCES (for unit tests), and the
+#     tests every program gets (program_test.cpp): its example run end to
+#     end, named EXAMPLE_TEST (by default <Name>Program.WritesTheExample),
+#     and the table of output faults (the target `output_faults`) against
+#     both builds. End-to-end tests start programs through the target
+#     `e2e`, and find them as the string macros PROGRAM and
+#     PROGRAM_UNBUFFERED, and the example in example.h.
+# Every test is named <name>.<suite>.<test> and labelled <name>, and
+# requires the CTest fixtures in EXERCISES_TEST_FIXTURES; under clang-tidy
+# it is checked with EXERCISES_TEST_TIDY_CHECKS (testing/setup.cmake).
+#
+# The example is compiled into the test rather than read at run time: a
+# test run under an emulator (a Windows test under Wine) may not see the
+# build tree's paths.
+function(exercises_program_tests name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXAMPLE_TEST" "TESTS")
+  if(NOT arg_EXAMPLE_TEST)
+    string(SUBSTRING ${name} 0 1 first)
+    string(SUBSTRING ${name} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    set(arg_EXAMPLE_TEST ${first}${rest}Program.WritesTheExample)
+  endif()
+  string(REPLACE "." ";" example_test ${arg_EXAMPLE_TEST})
+  list(GET example_test 0 example_suite)
+  list(GET example_test 1 example_name)
+
+  add_executable(${name}_unbuffered)
+  target_link_libraries(${name}_unbuffered PRIVATE ${name}_main unbuffered)
+  if(TARGET ${name}_objects)
+    target_link_libraries(${name}_unbuffered PRIVATE ${name}_objects)
+  endif()
+
+  add_executable(${name}_test ${arg_TESTS}
+                 ${EXERCISES_TESTING_DIR}/program_test.cpp)
+  target_link_libraries(${name}_test PRIVATE e2e output_faults
+                                             GTest::gtest_main)
+  if(TARGET ${name}_objects)
+    target_link_libraries(${name}_test PRIVATE ${name}_objects)
+  endif()
+  if(CMAKE_CXX_CLANG_TIDY)
+    set_target_properties(${name}_test PROPERTIES CXX_CLANG_TIDY
+      "${CMAKE_CXX_CLANG_TIDY};--checks=${EXERCISES_TEST_TIDY_CHECKS}")
+  endif()
+  if(WIN32)
+    # By file name: Windows looks for it beside the test first, which
+    # also holds where the tests run under an emulator.
+    set(path $<TARGET_FILE_NAME:${name}>)
+    set(unbuffered_path $<TARGET_FILE_NAME:${name}_unbuffered>)
+  else()
+    set(path $<TARGET_FILE:${name}>)
+    set(unbuffered_path $<TARGET_FILE:${name}_unbuffered>)
+  endif()
+  target_compile_definitions(${name}_test PRIVATE
+    PROGRAM_NAME="${name}" PROGRAM="${path}"
+    PROGRAM_UNBUFFERED="${unbuffered_path}"
+    EXAMPLE_SUITE=${example_suite} EXAMPLE_TEST=${example_name})
+  exercises_example_header(${CMAKE_CURRENT_BINARY_DIR}/example.h)
+  target_include_directories(${name}_test PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+  add_dependencies(${name}_test ${name} ${name}_unbuffered)
+  exercises_warnings(${name}_test)
+  gtest_discover_tests(${name}_test
+    TEST_PREFIX ${name}.
+    PROPERTIES LABELS ${name} TIMEOUT 120
+               FIXTURES_REQUIRED "${EXERCISES_TEST_FIXTURES}"
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120)
+endfunction()
+
+# exercises_example_header(<header>)
+#
+# Writes the current folder's example, example.in (empty where there is
+# none) and example.out, as the constants example_input and
+# example_output, every byte escaped so that any byte survives.
+function(exercises_example_header header)
+  set(input "")
+  set(examples ${CMAKE_CURRENT_SOURCE_DIR}/example.out)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/example.in)
+    list(APPEND examples ${CMAKE_CURRENT_SOURCE_DIR}/example.in)
+    exercises_c_string(${CMAKE_CURRENT_SOURCE_DIR}/example.in input)
+  endif()
+  exercises_c_string(${CMAKE_CURRENT_SOURCE_DIR}/example.out output)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${examples})
+  file(CONFIGURE OUTPUT ${header} CONTENT [[
+#ifndef EXERCISES_EXAMPLE_H
+#define EXERCISES_EXAMPLE_H
+
+#include <string>
+
+// The program's example, from example.in and example.out in its folder,
+// every byte escaped.
+// NOLINTBEGIN(modernize-raw-string-literal)
+const std::string example_input("@input@", sizeof "@input@" - 1);
+const std::string example_output("@output@", sizeof "@output@" - 1);
+// NOLINTEND(modernize-raw-string-literal)
+
+#endif
+]] @ONLY)
+endfunction()
+
+# exercises_c_string(<file> <variable>): the bytes of <file> as the body of
+# a C++ string literal, every byte escaped.
+function(exercises_c_string file out)
+  file(READ ${file} hex HEX)
+  string(REGEX REPLACE "(..)" "\\\\x\\1" escaped "${hex}")
+  set(${out} "${escaped}" PARENT_SCOPE)
+endfunction()

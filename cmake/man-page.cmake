@@ -27,7 +27,8 @@ string(STRIP "${EXERCISES_WRITE_ERROR_TEXT}" EXERCISES_WRITE_ERROR_TEXT)
 #
 # Makes <name>.1 in the current build folder from <name>.1.in in the
 # source folder, and installs it gzipped in man1. The page takes:
-#   @EXERCISES_RELEASE_DATE@, @EXERCISES_VERSION@  for the footer (.TH)
+#   @EXERCISES_MAN_DATE@, @EXERCISES_MAN_SOURCE@  the footer's date and
+#       source, for .TH (cmake/version.cmake)
 #   @EXERCISES_WRITE_ERROR@  the exit status on lost output
 #   @EXERCISES_SEE_ALSO@     the other programs of EXERCISES_PROGRAMS
 # Its NAME line, "<name> \- <what it does>", is added to the global

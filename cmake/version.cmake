@@ -1,15 +1,38 @@
 # EXERCISES_VERSION: the version that the programs' man pages and every
-# package carry. A release is the commit that adds its heading to
-# CHANGELOG.md: built from that commit it is the version alone. Built from a
-# git checkout with commits after it, or with tracked files changed, it
-# says so: <version>+git<date>.<commit>, the last commit's date (UTC) and
-# abbreviated hash, and .dirty for changes not committed. So does a
-# shallow clone too short to tell. Outside a git checkout, the version
-# comes from .tarball-version, which the source package holds, else from
-# project(). EXERCISES_SOURCE_DATE_EPOCH: the time that packages carry
-# when SOURCE_DATE_EPOCH is not set. EXERCISES_GIT_CHECKOUT: whether the
-# source tree is a git checkout's top.
-set(EXERCISES_VERSION ${PROJECT_VERSION})
+# package carry, taken from the project's own tree alone:
+#   - a git checkout whose top is this source tree: at the release, the
+#     commit that adds its heading to CHANGELOG.md, the number alone;
+#     after it, or with tracked files changed, or in a shallow clone too
+#     short to tell, a snapshot's version (below);
+#   - else .tarball-version, which the source package holds;
+#   - else cmake/archive-version, which git archive fills in (export-subst)
+#     with the commit's time and hash: a snapshot's version, since an
+#     archive has no history to tell the release by;
+#   - else <number>+unknown: a copy that says nothing of where it is from.
+# A snapshot is <number>+git<time>.<commit>: the commit's time in seconds
+# since 1970, so that each later commit sorts after the one before it in
+# dpkg's and rpm's order, and its hash's first 7 digits; .dirty is added
+# for uncommitted changes to tracked files.
+# Also sets EXERCISES_SOURCE_DATE_EPOCH, the time that packages carry when
+# SOURCE_DATE_EPOCH is not set; EXERCISES_GIT_CHECKOUT, whether the source
+# tree is a git checkout's top; and for the man pages' footer,
+# EXERCISES_MAN_DATE (the release's date, or the snapshot commit's) and
+# EXERCISES_MAN_SOURCE ("exercises <version>", or the version alone where
+# that would not fit beside the date at 80 columns).
+set(EXERCISES_VERSION "${PROJECT_VERSION}+unknown")
+set(EXERCISES_SOURCE_DATE_EPOCH "")
+set(EXERCISES_MAN_DATE ${EXERCISES_RELEASE_DATE})
+
+# exercises_snapshot(<time> <hash> <dirty>): sets EXERCISES_VERSION to a
+# snapshot's, and EXERCISES_SOURCE_DATE_EPOCH to its time.
+macro(exercises_snapshot time hash dirty)
+  string(SUBSTRING "${hash}" 0 7 short)
+  set(EXERCISES_VERSION "${PROJECT_VERSION}+git${time}.${short}")
+  if(${dirty})
+    string(APPEND EXERCISES_VERSION ".dirty")
+  endif()
+  set(EXERCISES_SOURCE_DATE_EPOCH ${time})
+endmacro()
 
 find_package(Git QUIET)
 set(git_top "")
@@ -18,14 +41,11 @@ if(GIT_FOUND)
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   OUTPUT_VARIABLE git_top OUTPUT_STRIP_TRAILING_WHITESPACE
                   RESULT_VARIABLE status ERROR_QUIET)
-  if(NOT status EQUAL 0)
-    set(git_top "")
+  if(status EQUAL 0 AND git_top)
+    file(REAL_PATH ${git_top} git_top)
+    file(REAL_PATH ${PROJECT_SOURCE_DIR} source_top)
   endif()
-endif()
-if(git_top)
-  file(REAL_PATH ${git_top} git_top)
-  file(REAL_PATH ${PROJECT_SOURCE_DIR} source_top)
-  if(NOT git_top STREQUAL source_top)
+  if(NOT status EQUAL 0 OR NOT git_top STREQUAL source_top)
     set(git_top "")
   endif()
 endif()
@@ -36,21 +56,23 @@ else()
 endif()
 
 # exercises_git(<output variable> <arguments>...): runs git in the source
-# tree, with dates in UTC, and fails the configure if git fails.
+# tree and fails the configure if git fails.
 function(exercises_git out)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
-                          ${GIT_EXECUTABLE} ${ARGN}
+  execute_process(COMMAND ${GIT_EXECUTABLE} ${ARGN}
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE
                   COMMAND_ERROR_IS_FATAL ANY)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/archive-version archived
+     LIMIT_COUNT 1)
 if(git_top)
   # The release: the last commit that changed its heading.
   string(REPLACE "." "\\." heading "^## \\[${PROJECT_VERSION}\\]")
   exercises_git(release log -1 --format=%H -G${heading} -- CHANGELOG.md)
-  exercises_git(head rev-parse HEAD)
+  exercises_git(head log -1 --format=%H)
+  exercises_git(time log -1 --format=%ct)
   exercises_git(changes status --porcelain --untracked-files=no)
   # In a shallow clone whose history stops at that commit, the commit only
   # seems to add the heading: it cannot be told from a later one.
@@ -63,16 +85,16 @@ if(git_top)
       set(unknown TRUE)
     endif()
   endif()
-  if(NOT head STREQUAL release OR changes OR unknown)
-    exercises_git(date log -1 --format=%cd --date=format-local:%Y%m%d)
-    exercises_git(commit rev-parse --short=12 HEAD)
-    set(EXERCISES_VERSION "${PROJECT_VERSION}+git${date}.${commit}")
+  set(EXERCISES_SOURCE_DATE_EPOCH ${time})
+  if(head STREQUAL release AND NOT changes AND NOT unknown)
+    set(EXERCISES_VERSION ${PROJECT_VERSION})
+  else()
+    set(dirty FALSE)
     if(changes)
-      string(APPEND EXERCISES_VERSION ".dirty")
+      set(dirty TRUE)
     endif()
+    exercises_snapshot(${time} ${head} ${dirty})
   endif()
-  # The last commit's time, for packages built without SOURCE_DATE_EPOCH.
-  exercises_git(EXERCISES_SOURCE_DATE_EPOCH log -1 --format=%ct)
   # A new commit, a checkout or a change to the index configures again.
   foreach(path IN ITEMS HEAD logs/HEAD index)
     exercises_git(file rev-parse --path-format=absolute --git-path ${path})
@@ -85,12 +107,31 @@ elseif(EXISTS ${PROJECT_SOURCE_DIR}/.tarball-version)
        LIMIT_COUNT 1)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${PROJECT_SOURCE_DIR}/.tarball-version)
+  if(EXERCISES_VERSION MATCHES "\\+git([0-9]+)\\.")
+    set(EXERCISES_SOURCE_DATE_EPOCH ${CMAKE_MATCH_1})
+  endif()
+elseif(archived MATCHES "^([0-9]+) ([0-9a-f]+)$")
+  exercises_snapshot(${CMAKE_MATCH_1} ${CMAKE_MATCH_2} FALSE)
 endif()
 if(NOT EXERCISES_SOURCE_DATE_EPOCH)
   # Outside git: the time of CMakeLists.txt, which in a source package is
   # the time of the commit it was made from.
   file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt
        EXERCISES_SOURCE_DATE_EPOCH "%s" UTC)
+endif()
+# A snapshot's man pages carry its commit's date.
+if(EXERCISES_VERSION MATCHES "\\+git[0-9]+\\.")
+  set(saved "$ENV{SOURCE_DATE_EPOCH}")
+  set(ENV{SOURCE_DATE_EPOCH} ${EXERCISES_SOURCE_DATE_EPOCH})
+  string(TIMESTAMP EXERCISES_MAN_DATE "%Y-%m-%d" UTC)
+  set(ENV{SOURCE_DATE_EPOCH} "${saved}")
+endif()
+# At 80 columns, the footer's source ends before the centred date only
+# when it is at most 33 characters long.
+set(EXERCISES_MAN_SOURCE "${PROJECT_NAME} ${EXERCISES_VERSION}")
+string(LENGTH "${EXERCISES_MAN_SOURCE}" length)
+if(length GREATER 33)
+  set(EXERCISES_MAN_SOURCE "${EXERCISES_VERSION}")
 endif()
 message(STATUS "Version ${EXERCISES_VERSION}")
 # For scripts that name what the build made.

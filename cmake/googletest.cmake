@@ -1,10 +1,11 @@
 # GoogleTest through FetchContent's own find-or-fetch: an installed one
 # (find_package) when there is one, else a packaged source tree (Debian's
 # and Ubuntu's googletest: /usr/src/googletest, or
-# EXERCISES_GTEST_PACKAGED_SOURCE), else a pinned release downloaded and
-# checked against its SHA-256. FETCHCONTENT_TRY_FIND_PACKAGE_MODE,
-# FETCHCONTENT_SOURCE_DIR_GOOGLETEST and FETCHCONTENT_FULLY_DISCONNECTED
-# work as CMake documents them.
+# EXERCISES_GTEST_PACKAGED_SOURCE), else a release tarball downloaded from
+# EXERCISES_GTEST_URL and checked against EXERCISES_GTEST_SHA256 (release
+# 1.14.0 by default; a file:// URL works offline).
+# FETCHCONTENT_TRY_FIND_PACKAGE_MODE, FETCHCONTENT_SOURCE_DIR_GOOGLETEST and
+# FETCHCONTENT_FULLY_DISCONNECTED work as CMake documents them.
 include(FetchContent)
 
 set(EXERCISES_GTEST_PACKAGED_SOURCE /usr/src/googletest CACHE PATH
@@ -15,12 +16,17 @@ set(ways_out
     "-DFETCHCONTENT_SOURCE_DIR_GOOGLETEST=<dir>, or configure with "
     "-DBUILD_TESTING=OFF to build the programs alone.")
 string(CONCAT ways_out ${ways_out})
+set(EXERCISES_GTEST_URL
+    https://github.com/google/googletest/archive/refs/tags/v1.14.0.tar.gz
+    CACHE STRING "Where to download GoogleTest from when there is none")
+set(EXERCISES_GTEST_SHA256
+    8ad598c73ad796e0d8280b082cebd82a630d73e73cd3c70057938a6501bba5d7
+    CACHE STRING "The SHA-256 of the tarball at EXERCISES_GTEST_URL")
 if(EXISTS ${EXERCISES_GTEST_PACKAGED_SOURCE}/CMakeLists.txt)
   set(from SOURCE_DIR ${EXERCISES_GTEST_PACKAGED_SOURCE})
 else()
-  set(from
-      URL https://github.com/google/googletest/archive/refs/tags/v1.14.0.tar.gz
-      URL_HASH SHA256=8ad598c73ad796e0d8280b082cebd82a630d73e73cd3c70057938a6501bba5d7)
+  set(from URL ${EXERCISES_GTEST_URL}
+           URL_HASH SHA256=${EXERCISES_GTEST_SHA256})
   # Before any download, say that one is coming and how to do without it,
   # so that offline this stands above whatever the download prints.
   if(NOT FETCHCONTENT_SOURCE_DIR_GOOGLETEST)
@@ -36,14 +42,15 @@ else()
       if(FETCHCONTENT_FULLY_DISCONNECTED)
         message(FATAL_ERROR "${none} Downloads are off. ${ways_out}")
       endif()
-      message(WARNING "${none} Downloading release 1.14.0; offline, this "
-                      "fails. ${ways_out}")
+      message(WARNING "${none} Downloading ${EXERCISES_GTEST_URL}, which "
+                      "fails with no network unless it is a file:// URL. "
+                      "${ways_out}")
     endif()
   endif()
 endif()
-# SYSTEM: its headers are the compiler's and clang-tidy's concern no more
-# than the C++ library's.
-FetchContent_Declare(googletest ${from} SYSTEM FIND_PACKAGE_ARGS NAMES GTest)
+# CMake 3.25 would pass a SYSTEM given here on to the download's URL_HASH:
+# the targets are made SYSTEM below instead.
+FetchContent_Declare(googletest ${from} FIND_PACKAGE_ARGS NAMES GTest)
 
 # Built from source: no install rules, no GoogleMock, and the same C
 # runtime as the programs with MSVC.
@@ -60,8 +67,10 @@ if(NOT TARGET GTest::gtest_main)
                       "${ways_out}")
 endif()
 if(TARGET gtest)
-  # Its warnings are not ours to fix: they never fail the build.
+  # Built from source, its warnings are not ours to fix: they never fail
+  # the build. SYSTEM: its headers are the compiler's and clang-tidy's
+  # concern no more than the C++ library's.
   set_target_properties(gtest gtest_main PROPERTIES
-                        COMPILE_WARNING_AS_ERROR OFF)
+                        COMPILE_WARNING_AS_ERROR OFF SYSTEM ON)
 endif()
 include(GoogleTest)

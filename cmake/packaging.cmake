@@ -1,6 +1,6 @@
 # Documentation, packages and uninstall. `cmake --workflow --preset
-# package` makes a .deb and a .tar.gz of the installed tree, and a source
-# .tar.gz of the committed files, all named after EXERCISES_VERSION.
+# package` makes a .deb, an .rpm and a .tar.gz of the installed tree, and a
+# source .tar.gz of the committed files, all named after EXERCISES_VERSION.
 option(EXERCISES_DEBIAN_DOCS
        "Install the license as copyright and a changelog.gz, as Debian wants" OFF)
 
@@ -75,7 +75,7 @@ string(APPEND CPACK_PACKAGE_DESCRIPTION
        "\nEach prints its answer on standard output and exits.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
-set(CPACK_GENERATOR TGZ DEB)
+set(CPACK_GENERATOR TGZ DEB RPM)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
@@ -85,6 +85,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # its bytes depend neither on the file system nor on the user.
 set(CPACK_EXERCISES_SOURCE_DATE_EPOCH ${EXERCISES_SOURCE_DATE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack-project.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/prepack.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/repack.cmake)
 
 # Debian: dependencies found by dpkg-shlibdeps.
@@ -94,6 +95,23 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER
     "The exercises authors <exercises@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# RPM: the license by its SPDX name, the description above, the file
+# named as rpm names it, the standard folders left to the system, no
+# build-id links, and the build time from SOURCE_DATE_EPOCH on a host named
+# the same everywhere.
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_RPM_PACKAGE_GROUP Applications/System)
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_AUTOREQPROV ON)
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+    /usr/share/man /usr/share/man/man1)
+set(CPACK_RPM_SPEC_MORE_DEFINE
+"%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
+%define _build_id_links none
+%define _buildhost reproducible")
 
 include(CPack)
 

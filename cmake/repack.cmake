@@ -53,6 +53,10 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
                     COMMAND gzip -9n
                     OUTPUT_FILE ${package}
                     COMMAND_ERROR_IS_FATAL ANY)
+  else()
+    # An .rpm is made reproducible by rpmbuild itself (packaging.cmake).
+    file(REMOVE_RECURSE ${tree})
+    continue()
   endif()
   file(REMOVE_RECURSE ${tree})
   message(STATUS "Packed again: ${package}")

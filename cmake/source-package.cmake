@@ -1,11 +1,24 @@
 # Makes the source package with git archive from SOURCE_DIR, the top of a
 # git checkout: the files git tracks there as last committed, with any
-# uncommitted changes to them, under one folder NAME, and VERSION_FILE
+# uncommitted changes to them, or fails naming the files that git neither
+# tracks nor ignores, under one folder NAME, and VERSION_FILE
 # beside them. Every member carries the commit's time and a mode that does
 # not depend on the local umask.
 #   cmake -D SOURCE_DIR=<dir> -D GIT=<git> -D NAME=<name>
 #         -D VERSION_FILE=<file> -D OUTPUT=<name>.tar.gz
 #         -P source-package.cmake
+
+# A file that git does not track, and does not ignore, would be missing
+# from the package: name them all and make none.
+execute_process(COMMAND ${GIT} ls-files --others --exclude-standard
+                WORKING_DIRECTORY "${SOURCE_DIR}"
+                OUTPUT_VARIABLE untracked OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+if(untracked)
+  message(FATAL_ERROR "No source package: these files are not tracked by "
+                      "git, and would be left out (git add them, or ignore "
+                      "them in .gitignore):\n${untracked}")
+endif()
 
 # A commit of the work tree's tracked changes, or none when there are none.
 execute_process(COMMAND ${GIT} stash create WORKING_DIRECTORY "${SOURCE_DIR}"

@@ -134,5 +134,10 @@ if(length GREATER 33)
   set(EXERCISES_MAN_SOURCE "${EXERCISES_VERSION}")
 endif()
 message(STATUS "Version ${EXERCISES_VERSION}")
-# For scripts that name what the build made.
+# For scripts: the version, and in a git checkout the release's number and
+# commit.
 file(WRITE ${PROJECT_BINARY_DIR}/version.txt "${EXERCISES_VERSION}\n")
+if(git_top)
+  file(WRITE ${PROJECT_BINARY_DIR}/release.txt
+       "${PROJECT_VERSION} ${release}\n")
+endif()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -112,6 +113,71 @@ TEST_F(Dfs, FreeCrossGivesTheFourStraightWalks) {
   dfs(centre, centre);
   EXPECT_EQ(count, 4);
   EXPECT_EQ(marks(), g);
+}
+
+// The cuts counted another way, without the search: a cut splits the 36
+// cells into two halves of 18, each connected, which the half-turn maps
+// onto each other; and every such split is the split of one cut, whose
+// line is where the halves meet. Cell i (row i / 6, column i % 6) turns
+// into cell 35 - i, so a half is one cell of each pair (i, 35 - i), i
+// below 18: there are 2^18 candidates, each split met twice, once from
+// each half.
+using cells = std::array<bool, 36>;
+
+// Whether the cells in `half` are connected through shared sides.
+bool connected(const cells &half) {
+  int first = 0;
+  while (!half[static_cast<std::size_t>(first)]) {
+    ++first;
+  }
+  std::array<int, 36> stack{first};
+  cells seen{};
+  seen[static_cast<std::size_t>(first)] = true;
+  int top = 1;
+  int reached = 1;
+  while (top > 0) {
+    const int cell = stack[static_cast<std::size_t>(--top)];
+    const int row = cell / 6;
+    const int col = cell % 6;
+    const int next[4][2] = {
+        {row - 1, col}, {row + 1, col}, {row, col - 1}, {row, col + 1}};
+    for (const auto &n : next) {
+      const auto i = static_cast<std::size_t>(n[0] * 6 + n[1]);
+      if (n[0] >= 0 && n[0] < 6 && n[1] >= 0 && n[1] < 6 && half[i] &&
+          !seen[i]) {
+        seen[i] = true;
+        stack[static_cast<std::size_t>(top++)] = static_cast<int>(i);
+        ++reached;
+      }
+    }
+  }
+  return reached == 18;
+}
+
+TEST(CutsByHalves, Are1018And509ForEachFirstStep) {
+  int halves = 0;
+  int vertical = 0;
+  for (int choice = 0; choice < 1 << 18; ++choice) {
+    cells half{};
+    for (int i = 0; i < 18; ++i) {
+      const bool in = ((choice >> i) & 1) != 0;
+      half[static_cast<std::size_t>(i)] = in;
+      half[static_cast<std::size_t>(35 - i)] = !in;
+    }
+    if (connected(half)) {
+      ++halves;
+      // Through the centre the line runs on the vertical side between
+      // cells 14 and 15, and on down, or on the horizontal ones.
+      if (half[14] != half[15]) {
+        ++vertical;
+      }
+    }
+  }
+  EXPECT_EQ(halves, 2 * 1018);
+  // A vertical cut is walked once from a first step up, once down; a
+  // horizontal one once to the left, once to the right.
+  EXPECT_EQ(vertical / 2, 509);
+  EXPECT_EQ((halves - vertical) / 2, 509);
 }
 
 }  // namespace

@@ -53,3 +53,25 @@ if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
   set(EXERCISES_TEST_FIXTURES wine)
 endif()
+
+# With gcc's --coverage (the coverage preset), the target `coverage`
+# prints the line and the branch coverage of each program's sources, from
+# what the test runs recorded, the end-to-end runs of the programs
+# included. Tests are left out of the report, and so are the branches that
+# only exceptions take.
+find_program(EXERCISES_GCOVR gcovr)
+if(EXERCISES_GCOVR AND CMAKE_CXX_FLAGS MATCHES "--coverage")
+  set(folders ${EXERCISES_PROGRAMS} common)
+  list(JOIN folders "|" folders)
+  set(gcovr ${EXERCISES_GCOVR} --root ${PROJECT_SOURCE_DIR}
+      --filter "${PROJECT_SOURCE_DIR}/(${folders})/"
+      --exclude ".*_test\\.cpp$" --exclude-throw-branches
+      ${PROJECT_BINARY_DIR})
+  add_custom_target(coverage
+    COMMAND ${CMAKE_COMMAND} -E echo "Lines, by program source:"
+    COMMAND ${gcovr}
+    COMMAND ${CMAKE_COMMAND} -E echo "Branches, by program source:"
+    COMMAND ${gcovr} --branches
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    USES_TERMINAL VERBATIM)
+endif()

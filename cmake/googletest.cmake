@@ -53,7 +53,12 @@ endif()
 FetchContent_Declare(googletest ${from} FIND_PACKAGE_ARGS NAMES GTest)
 
 # Built from source: no install rules, no GoogleMock, and the same C
-# runtime as the programs with MSVC.
+# runtime as the programs with MSVC. WASI has no threads, and no dup to
+# capture a stream with.
+if(EXERCISES_WASI)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  add_compile_definitions(GTEST_HAS_STREAM_REDIRECTION=0)
+endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
@@ -72,5 +77,10 @@ if(TARGET gtest)
   # concern no more than the C++ library's.
   set_target_properties(gtest gtest_main PROPERTIES
                         COMPILE_WARNING_AS_ERROR OFF SYSTEM ON)
+  if(EXERCISES_WASI)
+    # GoogleTest asks for exceptions, which WASI does not have.
+    target_compile_options(gtest PRIVATE -fno-exceptions)
+    target_compile_options(gtest_main PRIVATE -fno-exceptions)
+  endif()
 endif()
 include(GoogleTest)

@@ -146,6 +146,10 @@ TEST(CollabelProgram, LeavesWhatFollowsTheNumberUnread) {
 // A pipe cannot be stepped back: of what follows the number, only the
 // character that ended it is taken, and the rest stays in the pipe.
 TEST(CollabelProgram, TakesOnlyTheEndingCharacterFromAPipe) {
+  const std::string why = input_unavailable(in_mode::pipe);
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
+  }
   struct pipe_case {
     std::string input;
     const char *label;
@@ -173,6 +177,10 @@ const std::string read_error =
     std::string("collabel: read error: ") + std::strerror(EBADF) + "\n";
 
 TEST(CollabelProgram, ReportsAReadError) {
+  const std::string why = input_unavailable(in_mode::closed);
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
+  }
   const result r = run(PROGRAM, {"", out_mode::capture, in_mode::closed});
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, read_error);
@@ -196,6 +204,10 @@ TEST(CollabelProgram, RefusesOnASmallStack) {
 }
 
 TEST(CollabelProgram, EmptyLabelHasNothingToFailOn) {
+  const std::string why = fault_unavailable(out_mode::closed);
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
+  }
   const result r = run(PROGRAM, {"0", out_mode::closed});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);

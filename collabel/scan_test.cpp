@@ -15,9 +15,25 @@
 
 namespace {
 
-// A stream that reads `bytes` from a temporary file, which can seek.
+// Why a stream over a file descriptor cannot be had here, or an empty
+// string where it can.
+const char *no_descriptors =
+#ifdef __wasi__
+    "under WASI a test has no temporary file and no pipe";
+#else
+    "";
+#endif
+
+// A stream that reads `bytes` and can seek, as a file can: one in memory,
+// or where the C library has no such stream (Windows), a temporary file.
+// It stands empty, is written, then rewound, so that it can hold no bytes
+// at all.
 std::FILE *file_holding(const std::string &bytes) {
+#ifdef _WIN32
   std::FILE *f = std::tmpfile();
+#else
+  std::FILE *f = fmemopen(nullptr, bytes.size() + 1, "w+b");
+#endif
   if (f != nullptr) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::rewind(f);
@@ -204,7 +220,11 @@ TEST(Scan, RandomBytesEndInTheOutcomeTheGrammarGives) {
 // A stream that serves `served` and then fails: its buffer holds exactly
 // those bytes, and the file under it is closed, so the next read fails.
 std::FILE *failing_after(const std::string &served, char (&buf)[8]) {
+#ifdef __wasi__
+  std::FILE *f = nullptr;
+#else
   std::FILE *f = std::tmpfile();
+#endif
   if (f == nullptr || served.size() < 2 || served.size() > sizeof buf ||
       std::setvbuf(f, buf, _IOFBF, served.size()) != 0) {
     ADD_FAILURE() << "cannot set up the stream";
@@ -222,6 +242,9 @@ std::FILE *failing_after(const std::string &served, char (&buf)[8]) {
 }
 
 TEST(Scan, AReadErrorIsReportedWhereverItComes) {
+  if (*no_descriptors != '\0') {
+    GTEST_SKIP() << no_descriptors;
+  }
   // What was read before the failure: digits (after a sign or leading
   // zeros, too), white space, a sign.
   const char *cases[] = {"27", "-27", "+0027", "  ", " \n+", " -"};
@@ -238,6 +261,9 @@ TEST(Scan, AReadErrorIsReportedWhereverItComes) {
 }
 
 // A stream that reads `bytes` from a pipe, which cannot seek.
+#ifdef __wasi__
+std::FILE *pipe_holding(const std::string & /*bytes*/) { return nullptr; }
+#else
 std::FILE *pipe_holding(const std::string &bytes) {
   int ends[2];
 #ifdef _WIN32
@@ -259,6 +285,7 @@ std::FILE *pipe_holding(const std::string &bytes) {
   EXPECT_EQ(static_cast<std::size_t>(wrote), bytes.size());
   return f;
 }
+#endif
 
 std::string rest_of(std::FILE *f) {
   std::string bytes;
@@ -270,7 +297,7 @@ std::string rest_of(std::FILE *f) {
 
 // The character that ends the scan, the first that is not part of a
 // number, is the next one the stream gives, whether it can seek or not.
-TEST(Scan, LeavesTheEndingCharacterForTheNextRead) {
+void expect_ending_character_left(std::FILE *(*holding)(const std::string &)) {
   struct rest_case {
     std::string input;
     scanned result;
@@ -286,15 +313,24 @@ TEST(Scan, LeavesTheEndingCharacterForTheNextRead) {
   };
   for (const rest_case &c : cases) {
     SCOPED_TRACE(testing::Message() << "input \"" << c.input << "\"");
-    std::FILE *streams[] = {file_holding(c.input), pipe_holding(c.input)};
-    for (std::FILE *f : streams) {
-      ASSERT_NE(f, nullptr);
-      int n = 0;
-      EXPECT_EQ(scan(f, &n), c.result);
-      EXPECT_EQ(rest_of(f), c.rest);
-      std::fclose(f);
-    }
+    std::FILE *f = holding(c.input);
+    ASSERT_NE(f, nullptr);
+    int n = 0;
+    EXPECT_EQ(scan(f, &n), c.result);
+    EXPECT_EQ(rest_of(f), c.rest);
+    std::fclose(f);
   }
+}
+
+TEST(Scan, LeavesTheEndingCharacterForTheNextRead) {
+  expect_ending_character_left(file_holding);
+}
+
+TEST(Scan, LeavesTheEndingCharacterForTheNextReadOfAPipe) {
+  if (*no_descriptors != '\0') {
+    GTEST_SKIP() << no_descriptors;
+  }
+  expect_ending_character_left(pipe_holding);
 }
 
 }  // namespace

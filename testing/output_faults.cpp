@@ -4,7 +4,9 @@
 #include "output_faults.h"
 
 #include <cerrno>
-#include <csignal>
+#ifndef __wasi__
+#include <csignal>  // WASI has no signals, and no <csignal> without them.
+#endif
 #include <string>
 
 #include "checks.h"
@@ -21,9 +23,13 @@ void for_each_build(const program_builds &p, Check check) {
   }
 }
 
-// Standard output given `fault`, which this system has: the message with
+// Standard output given `fault`, where run can give it: the message with
 // the errno the failing write gives, and status 1.
 void expect_reported(const program_builds &p, out_mode fault) {
+  const std::string why = fault_unavailable(fault);
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
+  }
   for_each_build(p, [&](const std::string &path) {
     const result r = run(path, {p.input, fault});
     EXPECT_EQ(r.err, write_error(p.name, fault_errno(fault)));
@@ -40,17 +46,15 @@ TEST_P(OutputFaults, ReaderGoneWithSigpipeIgnored) {
 }
 
 TEST_P(OutputFaults, FullDevice) {
-  if (!has_fault(out_mode::full)) {
-    GTEST_SKIP() << "no /dev/full on this system";
-  }
   expect_reported(GetParam(), out_mode::full);
 }
 
 // As every Unix program, one whose reader has gone is killed by SIGPIPE
 // at its default before it can say anything.
 TEST_P(OutputFaults, ReaderGoneKillsWithSigpipeAtItsDefault) {
-  if (!has_fault(out_mode::sigpipe)) {
-    GTEST_SKIP() << "no SIGPIPE on this system";
+  const std::string why = fault_unavailable(out_mode::sigpipe);
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
   }
 #ifdef SIGPIPE
   const program_builds &p = GetParam();

@@ -58,11 +58,17 @@ struct run_options {
 // and how it ended. Where the build runs its programs under an emulator,
 // the program is started under it. The test process itself may have any
 // of its standard streams closed. Throws std::runtime_error, naming the
-// call that failed, when the process cannot be run.
+// call that failed, when the process cannot be run; under WASI, which has
+// no exceptions, it says so on standard error and aborts.
 result run(const std::string &path, const run_options &options = {});
 
-// Whether standard output can be given this fault on this system.
-bool has_fault(out_mode out);
+// Why run cannot give standard output this fault here, or an empty string
+// where it can.
+std::string fault_unavailable(out_mode out);
+
+// Why run cannot give standard input this way here, or an empty string
+// where it can.
+std::string input_unavailable(in_mode in);
 
 // The errno value that a write to standard output gives here under the
 // given fault, as the C library of this system reports it.

@@ -382,9 +382,13 @@ result run(const std::string &path, const run_options &options) {
   return r;
 }
 
-bool has_fault(out_mode out) {
-  return out != out_mode::full || access(full_device, W_OK) == 0;
+std::string fault_unavailable(out_mode out) {
+  return out == out_mode::full && access(full_device, W_OK) != 0
+             ? "no /dev/full on this system"
+             : "";
 }
+
+std::string input_unavailable(in_mode /*in*/) { return ""; }
 
 int fault_errno(out_mode out) {
   switch (out) {

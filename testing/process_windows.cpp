@@ -216,9 +216,18 @@ result run(const std::string &path, const run_options &options) {
   return r;
 }
 
-bool has_fault(out_mode out) {
-  return out != out_mode::full && out != out_mode::sigpipe;
+std::string fault_unavailable(out_mode out) {
+  switch (out) {
+    case out_mode::full:
+      return "no /dev/full on Windows";
+    case out_mode::sigpipe:
+      return "no SIGPIPE on Windows";
+    default:
+      return "";
+  }
 }
+
+std::string input_unavailable(in_mode /*in*/) { return ""; }
 
 int fault_errno(out_mode out) {
   if (out != out_mode::broken) {

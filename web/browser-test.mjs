@@ -6,13 +6,14 @@
 //   node browser-test.mjs <site> <programs.txt> <wasi-run.mjs> <screenshot.png>
 // Exits 77, saying why, where there is no Chromium.
 import { spawnSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
 import process from 'node:process';
 import puppeteer from 'puppeteer-core';
 
 const [site, programsFile, runner, screenshot] = process.argv.slice(2);
+rmSync(screenshot, { force: true });
 const browsers = [process.env.EXERCISES_CHROMIUM, '/usr/bin/chromium-headless-shell',
                   '/usr/bin/chromium'].filter((path) => path && existsSync(path));
 if (browsers.length === 0) {

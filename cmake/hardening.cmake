@@ -1,8 +1,9 @@
 # EXERCISES_HARDEN (set by the package preset): the programs are built
-# with what Debian's dpkg-buildflags gives under hardening=+all: fortified
-# functions, a stack protector, stack clash protection, control-flow
-# protection where the target has it, a position-independent executable,
-# read-only relocations and immediate binding. A build that brings its own
+# with what Debian 12's dpkg-buildflags gives under hardening=+all
+# (fortified functions, a stack protector, read-only relocations and
+# immediate binding; a position-independent executable, its compiler's
+# default), and with what newer dpkg adds where the compiler takes it:
+# stack clash protection and control-flow protection. A build that brings its own
 # flags (CXXFLAGS, CPPFLAGS, LDFLAGS, or CMAKE_CXX_FLAGS and
 # CMAKE_EXE_LINKER_FLAGS) keeps them untouched, and gets none of these.
 option(EXERCISES_HARDEN "Build hardened binaries, as Debian's hardening=+all does" OFF)

@@ -75,7 +75,15 @@ string(APPEND CPACK_PACKAGE_DESCRIPTION
        "\nEach prints its answer on standard output and exits.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
-set(CPACK_GENERATOR TGZ DEB RPM)
+# An .rpm where rpmbuild is there to make one (Debian: rpm).
+set(CPACK_GENERATOR TGZ DEB)
+find_program(EXERCISES_RPMBUILD rpmbuild)
+if(EXERCISES_RPMBUILD)
+  list(APPEND CPACK_GENERATOR RPM)
+else()
+  message(STATUS "No rpmbuild: the packages leave out the .rpm "
+                 "(Debian: apt-get install rpm)")
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 

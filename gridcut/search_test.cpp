@@ -142,11 +142,14 @@ bool connected(const cells &half) {
     const int next[4][2] = {
         {row - 1, col}, {row + 1, col}, {row, col - 1}, {row, col + 1}};
     for (const auto &n : next) {
-      const auto i = static_cast<std::size_t>(n[0] * 6 + n[1]);
-      if (n[0] >= 0 && n[0] < 6 && n[1] >= 0 && n[1] < 6 && half[i] &&
-          !seen[i]) {
-        seen[i] = true;
-        stack[static_cast<std::size_t>(top++)] = static_cast<int>(i);
+      if (n[0] < 0 || n[0] >= 6 || n[1] < 0 || n[1] >= 6) {
+        continue;
+      }
+      const int i = n[0] * 6 + n[1];
+      const auto at = static_cast<std::size_t>(i);
+      if (half[at] && !seen[at]) {
+        seen[at] = true;
+        stack[static_cast<std::size_t>(top++)] = i;
         ++reached;
       }
     }

@@ -390,21 +390,6 @@ std::string fault_unavailable(out_mode out) {
 
 std::string input_unavailable(in_mode /*in*/) { return ""; }
 
-int fault_errno(out_mode out) {
-  switch (out) {
-    case out_mode::closed:
-      return EBADF;
-    case out_mode::broken:
-    case out_mode::sigpipe:
-      return EPIPE;
-    case out_mode::full:
-      return ENOSPC;
-    case out_mode::capture:
-      break;
-  }
-  return 0;
-}
-
 namespace {
 
 // Why the emulator, if the programs run under one, stands in the way.

@@ -3,7 +3,6 @@
 // the runner gives it. The runner starts the program under itself with
 // its input in a file and its standard output in a file or on /dev/full,
 // and hands back a record of what happened.
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -93,21 +92,6 @@ std::string input_unavailable(in_mode in) {
              ? ""
              : "under WASI, programs run under Node.js, which can give them "
                "no closed standard stream and no pipe to read back";
-}
-
-int fault_errno(out_mode out) {
-  switch (out) {
-    case out_mode::closed:
-      return EBADF;
-    case out_mode::broken:
-    case out_mode::sigpipe:
-      return EPIPE;
-    case out_mode::full:
-      return ENOSPC;
-    case out_mode::capture:
-      break;
-  }
-  return 0;
 }
 
 std::string close_fault_unavailable() {

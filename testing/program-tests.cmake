@@ -32,35 +32,30 @@ function(exercises_program_tests name)
   list(GET example_test 0 example_suite)
   list(GET example_test 1 example_name)
 
-  add_executable(${name}_unbuffered)
-  target_link_libraries(${name}_unbuffered PRIVATE ${name}_main unbuffered)
+  set(sources "")
   if(TARGET ${name}_objects)
-    target_link_libraries(${name}_unbuffered PRIVATE ${name}_objects)
+    set(sources ${name}_objects)
   endif()
-
+  add_executable(${name}_unbuffered)
+  target_link_libraries(${name}_unbuffered PRIVATE ${name}_main ${sources}
+                                                   unbuffered)
   add_executable(${name}_test ${arg_TESTS}
                  ${EXERCISES_TESTING_DIR}/program_test.cpp)
-  target_link_libraries(${name}_test PRIVATE e2e output_faults
+  target_link_libraries(${name}_test PRIVATE ${sources} e2e output_faults
                                              GTest::gtest_main)
-  if(TARGET ${name}_objects)
-    target_link_libraries(${name}_test PRIVATE ${name}_objects)
-  endif()
   if(CMAKE_CXX_CLANG_TIDY)
     set_target_properties(${name}_test PROPERTIES CXX_CLANG_TIDY
       "${CMAKE_CXX_CLANG_TIDY};--checks=${EXERCISES_TEST_TIDY_CHECKS}")
   endif()
+  # On Windows by file name: Windows looks for it beside the test first,
+  # which also holds where the tests run under an emulator.
+  set(file TARGET_FILE)
   if(WIN32)
-    # By file name: Windows looks for it beside the test first, which
-    # also holds where the tests run under an emulator.
-    set(path $<TARGET_FILE_NAME:${name}>)
-    set(unbuffered_path $<TARGET_FILE_NAME:${name}_unbuffered>)
-  else()
-    set(path $<TARGET_FILE:${name}>)
-    set(unbuffered_path $<TARGET_FILE:${name}_unbuffered>)
+    set(file TARGET_FILE_NAME)
   endif()
   target_compile_definitions(${name}_test PRIVATE
-    PROGRAM_NAME="${name}" PROGRAM="${path}"
-    PROGRAM_UNBUFFERED="${unbuffered_path}"
+    PROGRAM_NAME="${name}" PROGRAM="$<${file}:${name}>"
+    PROGRAM_UNBUFFERED="$<${file}:${name}_unbuffered>"
     EXAMPLE_SUITE=${example_suite} EXAMPLE_TEST=${example_name})
   exercises_example_header(${CMAKE_CURRENT_BINARY_DIR}/example.h)
   target_include_directories(${name}_test PRIVATE ${CMAKE_CURRENT_BINARY_DIR})

@@ -89,7 +89,7 @@ const wasi = new WASI({ version: 'preview1', args: [path, ...args], env: {},
                         returnOnExit: true });
 const module = await WebAssembly.compile(readFileSync(path));
 instance = await WebAssembly.instantiate(module, {
-  ...wasi.getImportObject(),
+  wasi_snapshot_preview1: wasi.wasiImport,
   exercises: { can, run, record: copyRecord },
 });
 process.exitCode = wasi.start(instance);

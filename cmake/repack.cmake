@@ -21,6 +21,10 @@ function(normalize dir)
 endfunction()
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  # An .rpm is made reproducible by rpmbuild itself (packaging.cmake).
+  if(NOT package MATCHES "\\.(deb|tar\\.gz)$")
+    continue()
+  endif()
   set(tree ${package}.tree)
   file(REMOVE_RECURSE ${tree})
   file(MAKE_DIRECTORY ${tree})
@@ -53,10 +57,6 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
                     COMMAND gzip -9n
                     OUTPUT_FILE ${package}
                     COMMAND_ERROR_IS_FATAL ANY)
-  else()
-    # An .rpm is made reproducible by rpmbuild itself (packaging.cmake).
-    file(REMOVE_RECURSE ${tree})
-    continue()
   endif()
   file(REMOVE_RECURSE ${tree})
   message(STATUS "Packed again: ${package}")

@@ -71,8 +71,10 @@ if(git_top)
   # The release: the last commit that changed its heading.
   string(REPLACE "." "\\." heading "^## \\[${PROJECT_VERSION}\\]")
   exercises_git(release log -1 --format=%H -G${heading} -- CHANGELOG.md)
-  exercises_git(head log -1 --format=%H)
-  exercises_git(time log -1 --format=%ct)
+  exercises_git(last log -1 "--format=%H %ct")
+  string(REPLACE " " ";" last "${last}")
+  list(GET last 0 head)
+  list(GET last 1 time)
   exercises_git(changes status --porcelain --untracked-files=no)
   # In a shallow clone whose history stops at that commit, the commit only
   # seems to add the heading: it cannot be told from a later one.

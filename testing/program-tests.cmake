@@ -22,15 +22,8 @@
 # build tree's paths.
 function(exercises_program_tests name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXAMPLE_TEST" "TESTS")
-  if(NOT arg_EXAMPLE_TEST)
-    string(SUBSTRING ${name} 0 1 first)
-    string(SUBSTRING ${name} 1 -1 rest)
-    string(TOUPPER ${first} first)
-    set(arg_EXAMPLE_TEST ${first}${rest}Program.WritesTheExample)
-  endif()
-  string(REPLACE "." ";" example_test ${arg_EXAMPLE_TEST})
-  list(GET example_test 0 example_suite)
-  list(GET example_test 1 example_name)
+  exercises_example_test(${name} "${arg_EXAMPLE_TEST}" example_suite
+                         example_name)
 
   set(sources "")
   if(TARGET ${name}_objects)
@@ -67,6 +60,23 @@ function(exercises_program_tests name)
                FIXTURES_REQUIRED "${EXERCISES_TEST_FIXTURES}"
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120)
+endfunction()
+
+# exercises_example_test(<name> <suite>.<test> <suite var> <test var>):
+# the suite and name of the example's test of program <name>: those given,
+# or by default <Name>Program and WritesTheExample.
+function(exercises_example_test name given suite test)
+  if(NOT given)
+    string(SUBSTRING ${name} 0 1 first)
+    string(SUBSTRING ${name} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    set(given ${first}${rest}Program.WritesTheExample)
+  endif()
+  string(REPLACE "." ";" given ${given})
+  list(GET given 0 first)
+  list(GET given 1 second)
+  set(${suite} ${first} PARENT_SCOPE)
+  set(${test} ${second} PARENT_SCOPE)
 endfunction()
 
 # exercises_example_header(<header>)

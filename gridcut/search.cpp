@@ -7,7 +7,7 @@ int count;
 
 void dfs(point lead, point mirror) {
   if (lead.row == 0 || lead.col == 6 || lead.col == 0 || lead.row == 6) {
-    ++count;
+    walked();
     return;
   }
   for (int s = 0; s < 4; ++s) {

@@ -22,6 +22,11 @@ extern int used[7][7];
 // Number of walks completed so far.
 extern int count;
 
+// Counts one completed walk: adds 1 to count. In a file of its own
+// (walked.cpp), so that the page's explainer can link the search with one
+// that also records the walk.
+void walked();
+
 // Extends the walk whose ends are lead and mirror (both marked, mirror the
 // image of lead) in every possible way, adding 1 to count for each walk
 // whose lead point reaches the border. Leaves used as it found it.

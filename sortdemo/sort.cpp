@@ -1,10 +1,8 @@
 #include "sort.h"
 
-void swap(int arr[], int first, int second) {
-  const int tmp = arr[first];
-  arr[first] = arr[second];
-  arr[second] = tmp;
-}
+// swap is in swap.cpp, a file of its own, so that the page's explainer
+// (explain.cpp) can link these routines with a swap that records each
+// exchange.
 
 int partition(int arr[], int lo, int hi) {
   const int pivot = arr[lo];

@@ -1,0 +1,3 @@
+#include "search.h"
+
+void walked() { ++count; }

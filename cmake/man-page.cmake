@@ -33,7 +33,7 @@ string(STRIP "${EXERCISES_WRITE_ERROR_TEXT}" EXERCISES_WRITE_ERROR_TEXT)
 #   @EXERCISES_SEE_ALSO@     the other programs of EXERCISES_PROGRAMS
 # Its NAME line, "<name> \- <what it does>", is added to the global
 # property EXERCISES_NAME_LINES as "<name>: <what it does>", for the
-# package's description.
+# package's description; the page's path, to EXERCISES_MAN_PAGE_<name>.
 function(exercises_man_page name)
   file(STRINGS ${name}.1.in lines)
   list(FIND lines ".SH NAME" index)
@@ -57,6 +57,7 @@ function(exercises_man_page name)
   list(JOIN others ",\n" EXERCISES_SEE_ALSO)
   set(page ${CMAKE_CURRENT_BINARY_DIR}/${name}.1)
   configure_file(${name}.1.in ${page} @ONLY)
+  set_property(GLOBAL PROPERTY EXERCISES_MAN_PAGE_${name} ${page})
   exercises_gzip(${page} ${page}.gz)
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()

@@ -14,7 +14,8 @@
 # (cmake/warnings.cmake), and example.out in the folder. Each program adds
 # a line "<name>\t<folder>\t<bench target>" to the global property
 # EXERCISES_PROGRAM_LINES, which the top CMakeLists.txt writes to
-# programs.txt for the scripts.
+# programs.txt for the scripts, and its MAIN and SOURCES to the global
+# property EXERCISES_SOURCES_<name>, for the page.
 function(exercises_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "MAIN;BENCH_TARGET;EXAMPLE_TEST"
                         "SOURCES;TESTS")
@@ -23,6 +24,11 @@ function(exercises_program name)
   endif()
   set_property(GLOBAL APPEND PROPERTY EXERCISES_PROGRAM_LINES
     "${name}\t${CMAKE_CURRENT_SOURCE_DIR}\t${arg_BENCH_TARGET}")
+  # The program's own files, for the page that shows them.
+  list(TRANSFORM arg_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/
+       OUTPUT_VARIABLE files)
+  set_property(GLOBAL PROPERTY EXERCISES_SOURCES_${name}
+               ${CMAKE_CURRENT_SOURCE_DIR}/${arg_MAIN} ${files})
 
   add_library(${name}_main OBJECT ${arg_MAIN})
   target_link_libraries(${name}_main PRIVATE progio)

@@ -16,11 +16,48 @@ set(CMAKE_SYSROOT /usr)
 # them (cmake/googletest.cmake), and so is everything else.
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
 
+# The programs carry no debug sections: the C and C++ libraries' DWARF
+# would be most of their bytes, and the page fetches them.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--strip-debug)
+
+# What the build needs from the WASI sysroot and compiler-rt, each named
+# with the Debian package that has it, before a compiler check fails on
+# it with a linker error. EXERCISES_WASI_LIBRARIES are the libraries
+# linked into every program, whose licenses the site carries.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} --target=wasm32-wasi
+                        -print-libgcc-file-name
+                OUTPUT_VARIABLE builtins OUTPUT_STRIP_TRAILING_WHITESPACE
+                ERROR_QUIET)
+set(EXERCISES_WASI_LIBRARIES /usr/lib/wasm32-wasi/libc.a
+    /usr/lib/wasm32-wasi/libc++.a /usr/lib/wasm32-wasi/libc++abi.a
+    "${builtins}")
+set(needs
+  "/usr/include/wasm32-wasi/stdio.h|wasi-libc (the WASI C library)"
+  "/usr/lib/wasm32-wasi/libc.a|wasi-libc (the WASI C library)"
+  "/usr/include/wasm32-wasi/c++/v1/cstdio|libc++-dev-wasm32 (libc++ for wasm32)"
+  "/usr/lib/wasm32-wasi/libc++.a|libc++-dev-wasm32 (libc++ for wasm32)"
+  "/usr/lib/wasm32-wasi/libc++abi.a|libc++-dev-wasm32 (libc++abi for wasm32)"
+  "${builtins}|libclang-rt-dev-wasm32 (compiler-rt for wasm32)")
+foreach(need IN LISTS needs)
+  string(REPLACE "|" ";" need "${need}")
+  list(GET need 0 file)
+  list(GET need 1 package)
+  if(NOT file OR NOT EXISTS "${file}")
+    message(FATAL_ERROR "WebAssembly: no ${file}: install ${package}, "
+                        "e.g. apt-get install wasi-libc libc++-dev-wasm32 "
+                        "libclang-rt-dev-wasm32")
+  endif()
+endforeach()
+
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-find_program(EXERCISES_NODE NAMES node nodejs REQUIRED)
+find_program(EXERCISES_NODE NAMES node nodejs)
+if(NOT EXERCISES_NODE)
+  message(FATAL_ERROR "WebAssembly: no Node.js, which runs the programs and "
+                      "their tests: install nodejs (Node.js 18 or newer)")
+endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${EXERCISES_NODE}
     ${CMAKE_CURRENT_LIST_DIR}/../testing/wasi-run.mjs)

@@ -20,9 +20,12 @@ import { WASI } from 'node:wasi';
 // is not the program's.
 process.removeAllListeners('warning');
 
-// As testing/process.h numbers them.
-const out = { capture: 0, full: 4 };
-const input = { bytes: 0 };
+// The modes of testing/process.h, by the names testing/process_wasi.cpp
+// gives them, and whether this runner can give each. A name it does not
+// know stops the test that asked, loudly.
+const outModes = { capture: true, closed: false, broken: false, sigpipe: false,
+                   full: existsSync('/dev/full') };
+const inModes = { bytes: true, pipe: false, closed: false };
 
 let instance = null;
 let record = new Uint8Array(0);
@@ -31,10 +34,21 @@ function memory() {
   return new Uint8Array(instance.exports.memory.buffer);
 }
 
-function can(outMode, inMode) {
-  return (outMode === out.capture ||
-          (outMode === out.full && existsSync('/dev/full'))) &&
-         inMode === input.bytes ? 1 : 0;
+function text(at, size) {
+  return Buffer.from(memory().subarray(at, at + size)).toString();
+}
+
+function known(modes, what, mode) {
+  if (!Object.hasOwn(modes, mode)) {
+    throw new Error(`wasi-run.mjs: no ${what} mode "${mode}" ` +
+                    '(testing/process.h and this runner disagree)');
+  }
+  return modes[mode];
+}
+
+function can(outAt, outSize, inAt, inSize) {
+  return known(outModes, 'output', text(outAt, outSize)) &&
+         known(inModes, 'input', text(inAt, inSize)) ? 1 : 0;
 }
 
 // Whatever is left in the file open at fd, from where its offset stands.
@@ -47,17 +61,18 @@ function unread(fd) {
   return left.subarray(0, size);
 }
 
-function run(pathAt, pathSize, inputAt, inputSize, outMode, inMode) {
-  if (!can(outMode, inMode)) {
+function run(pathAt, pathSize, inputAt, inputSize, outAt, outSize, inAt, inSize) {
+  if (!can(outAt, outSize, inAt, inSize)) {
     return 0;
   }
+  const outMode = text(outAt, outSize);
   const bytes = memory();
-  const path = Buffer.from(bytes.subarray(pathAt, pathAt + pathSize)).toString();
+  const path = text(pathAt, pathSize);
   const dir = mkdtempSync(join(tmpdir(), 'wasi-run-'));
   try {
     writeFileSync(join(dir, 'in'), bytes.subarray(inputAt, inputAt + inputSize));
     const fds = [openSync(join(dir, 'in'), 'r'),
-                 openSync(outMode === out.full ? '/dev/full' : join(dir, 'out'), 'w'),
+                 openSync(outMode === 'full' ? '/dev/full' : join(dir, 'out'), 'w'),
                  openSync(join(dir, 'err'), 'w')];
     const child = spawnSync(process.execPath,
                             [fileURLToPath(import.meta.url), path],
@@ -68,8 +83,11 @@ function run(pathAt, pathSize, inputAt, inputSize, outMode, inMode) {
       return 0;
     }
     const status = child.status ?? 128;
-    const parts = [outMode === out.full ? Buffer.alloc(0) : readFileSync(join(dir, 'out')),
+    const parts = [outMode === 'full' ? Buffer.alloc(0) : readFileSync(join(dir, 'out')),
                    readFileSync(join(dir, 'err')), rest];
+    // The record: the exit status, then the sizes of standard output,
+    // standard error and the unread input, each 4 bytes little-endian,
+    // then the bytes of the three.
     const head = Buffer.alloc(16);
     head.writeUInt32LE(status, 0);
     parts.forEach((part, i) => head.writeUInt32LE(part.length, 4 + 4 * i));

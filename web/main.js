@@ -1,87 +1,443 @@
-// Runs each program, built for WASI, in the browser through
-// browser_wasi_shim, and shows what it wrote and how it ended. The list of
-// programs, what each does and the example input of those that read one
-// come from programs.json, which the build writes beside this module.
-import { ConsoleStdout, File, OpenFile, WASI } from './browser_wasi_shim/index.js';
+// The page: loads each program's .wasm (checked against the SHA-256 that
+// programs.json gives), runs it in a Worker (worker.js) on its example or
+// on what is typed, and shows every byte it wrote, its exit status and
+// whether it wrote the expected output; beside it, its manual, its source
+// and a picture of what it computes (pictures.js). Each program loads and
+// fails on its own: what went wrong is said in its own section.
+import { pictures } from './pictures.js';
 
-// Runs `module` with `input` as its standard input: its standard output
-// and standard error as bytes, and its exit status, or the error that
-// stopped it where it ended in no status.
-async function run(module, name, input) {
-  const out = [];
-  const err = [];
-  const fds = [
-    new OpenFile(new File(input, { readonly: true })),
-    new ConsoleStdout((bytes) => out.push(bytes.slice())),
-    new ConsoleStdout((bytes) => err.push(bytes.slice())),
-  ];
-  const wasi = new WASI([name], [], fds);
-  const result = { out: '', err: '', status: '' };
+// The most input the address holds, in bytes, and the longest a run may
+// take before it is stopped, in seconds.
+const addressLimit = 1024;
+const timeLimit = 30;
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+function say(text) {
+  const notice = document.getElementById('notice');
+  notice.textContent = text;
+  notice.hidden = false;
+  document.getElementById('loading').hidden = true;
+}
+
+// A failure to say in words, where it happened.
+class Problem extends Error {}
+
+// Fetches `file` ({ file, integrity }) and compiles it: by streaming where
+// the server says application/wasm, from its bytes where not.
+async function compiled(file) {
+  let response;
   try {
-    const instance = await WebAssembly.instantiate(
-      module, { wasi_snapshot_preview1: wasi.wasiImport });
-    result.status = String(wasi.start(instance));
+    response = await fetch(file.file, { integrity: file.integrity });
   } catch (error) {
-    result.status = `none: the program stopped (${error})`;
+    // A fetch whose bytes differ from the SHA-256 fails like a network
+    // error: a second fetch without the check tells the two apart.
+    let plain;
+    try {
+      plain = await fetch(file.file, { cache: 'no-store' });
+    } catch {
+      throw new Problem(`${file.file} could not be fetched: the server did not ` +
+                        `answer (${error.message}).`);
+    }
+    if (plain.ok) {
+      throw new Problem(`${file.file} is not the program this page was built with: ` +
+                        'its SHA-256 differs from the one the page expects, so it is not run.');
+    }
+    throw new Problem(`${file.file} could not be fetched: the server answered ` +
+                      `HTTP ${plain.status} ${plain.statusText}.`.replace(/ \.$/, '.'));
   }
-  result.out = joined(out);
-  result.err = joined(err);
-  return result;
+  if (!response.ok) {
+    throw new Problem(`${file.file} could not be fetched: the server answered ` +
+                      `HTTP ${response.status}.`);
+  }
+  const copy = response.clone();
+  try {
+    return await WebAssembly.compileStreaming(response);
+  } catch (error) {
+    if (!(error instanceof TypeError)) {
+      throw new Problem(`${file.file} is not a WebAssembly module this browser can ` +
+                        `compile: ${error.message}`);
+    }
+  }
+  try {
+    return await WebAssembly.compile(await copy.arrayBuffer());
+  } catch (error) {
+    throw new Problem(`${file.file} is not a WebAssembly module this browser can ` +
+                      `compile: ${error.message}`);
+  }
 }
 
-// The text of the bytes of `chunks`, one after another.
-function joined(chunks) {
-  const bytes = new Uint8Array(chunks.reduce((size, chunk) => size + chunk.length, 0));
-  let at = 0;
-  for (const chunk of chunks) {
-    bytes.set(chunk, at);
-    at += chunk.length;
+// Runs requests for one module in a Worker, one at a time: a request made
+// while one runs waits, and replaces any that was already waiting (that
+// one is answered { replaced: true }). A run that takes longer than
+// timeLimit is stopped: { timeout: true }.
+function runner(module) {
+  let worker = null;
+  let current = null;
+  let waiting = null;
+  let next = 0;
+
+  function start(job) {
+    current = job;
+    worker ??= new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
+    const finish = (answer) => {
+      clearTimeout(timer);
+      worker.onmessage = null;
+      worker.onerror = null;
+      current = null;
+      job.resolve(answer);
+      if (waiting) {
+        const following = waiting;
+        waiting = null;
+        start(following);
+      }
+    };
+    const timer = setTimeout(() => {
+      worker.terminate();
+      const stopped = worker;
+      worker = null;
+      if (stopped) {
+        finish({ timeout: true });
+      }
+    }, timeLimit * 1000);
+    worker.onmessage = ({ data }) => finish(data);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      worker.terminate();
+      worker = null;
+      finish({ error: `the worker that runs it failed: ${event.message ?? 'no reason given'}` });
+    };
+    worker.postMessage({ ...job.message, id: job.id, module });
   }
-  return new TextDecoder().decode(bytes);
+
+  return (message) => new Promise((resolve) => {
+    const job = { message, resolve, id: (next += 1) };
+    if (current === null) {
+      start(job);
+    } else {
+      waiting?.resolve({ replaced: true });
+      waiting = job;
+    }
+  });
 }
 
-// The address's input for `name`, if it gives one.
+// Shows `bytes` in `pre` as they are, marking what cannot be seen: each
+// line end (⏎), blanks at the end of a line, a last line with no line end,
+// and an empty output. The marks are drawn by CSS from data-mark, so the
+// element's text is exactly the bytes.
+function show(pre, bytes) {
+  const text = decoder.decode(bytes);
+  pre.replaceChildren();
+  const mark = (what, label) => {
+    const span = document.createElement('span');
+    span.className = 'mark';
+    span.dataset.mark = what;
+    span.setAttribute('aria-hidden', 'true');
+    span.title = label;
+    pre.append(span);
+  };
+  if (text === '') {
+    mark('(nothing written)', 'nothing written');
+    return;
+  }
+  const lines = text.split('\n');
+  lines.forEach((line, i) => {
+    const trailing = /[ \t]+$/.exec(line);
+    const body = trailing ? line.slice(0, trailing.index) : line;
+    pre.append(body);
+    if (trailing) {
+      const blank = document.createElement('span');
+      blank.className = 'blank';
+      blank.title = 'blanks at the end of the line';
+      blank.textContent = trailing[0];
+      pre.append(blank);
+    }
+    if (i < lines.length - 1) {
+      mark('⏎', 'line end');
+      pre.append('\n');
+    }
+  });
+  if (!text.endsWith('\n')) {
+    mark(' (no newline at end)', 'no newline at end');
+  }
+}
+
+// `text` as a visible line: each line end as ⏎.
+function visible(text) {
+  return text === '' ? '(nothing)' : text.replaceAll('\n', '⏎');
+}
+
+function counted(n, what) {
+  return `${n} ${what}${n === 1 ? '' : 's'}`;
+}
+
+// A shell command that gives the program `name` these input bytes, and
+// prints its exit status.
+function command(name, input) {
+  const status = '; echo "status $?"';
+  if (input === null) {
+    return `${name}${status}`;
+  }
+  const bytes = encoder.encode(input);
+  if (bytes.length > 200) {
+    return `printf … (${counted(bytes.length, 'byte')}) | ${name}${status}`;
+  }
+  let escaped = '';
+  for (const byte of bytes) {
+    const c = String.fromCharCode(byte);
+    if (byte === 10) {
+      escaped += '\\n';
+    } else if (c === '\\') {
+      escaped += '\\\\';
+    } else if (c === '%') {
+      escaped += '%%';
+    } else if (c === "'") {
+      escaped += "'\\''";
+    } else if (byte < 32 || byte > 126) {
+      escaped += `\\${byte.toString(8).padStart(3, '0')}`;
+    } else {
+      escaped += c;
+    }
+  }
+  return `printf '${escaped}' | ${name}${status}`;
+}
+
 function linked(name) {
   return new URLSearchParams(window.location.search).get(name);
 }
 
-async function show(program) {
-  const template = document.getElementById('program');
-  const section = template.content.firstElementChild.cloneNode(true);
+function setUp(program, section) {
   section.id = program.name;
-  section.querySelector('.name').textContent = program.name;
+  const heading = section.querySelector('h2');
+  heading.id = `${program.name}-name`;
+  heading.textContent = program.name;
+  section.setAttribute('aria-labelledby', heading.id);
   section.querySelector('.what').textContent = program.what;
-  document.getElementById('programs').append(section);
-  const response = await fetch(`${program.name}.wasm`);
-  const module = await WebAssembly.compile(await response.arrayBuffer());
+  section.querySelector('.manual pre').textContent =
+    program.manual ?? 'The manual could not be set when this page was built (no groff).';
+  const source = section.querySelector('.source');
+  for (const file of program.sources) {
+    const figure = document.createElement('figure');
+    const caption = document.createElement('figcaption');
+    caption.textContent = file.path;
+    const pre = document.createElement('pre');
+    pre.textContent = file.text;
+    figure.append(caption, pre);
+    source.append(figure);
+  }
+  const expected = section.querySelector('.expected');
+  if (program.reads) {
+    expected.querySelector('figcaption').textContent =
+      `expected for the example input, ${visible(program.input)}`;
+  }
+  show(expected.querySelector('pre'), encoder.encode(program.expected));
+  const item = document.createElement('li');
+  const link = document.createElement('a');
+  link.href = `#${program.name}`;
+  link.textContent = program.name;
+  item.append(link);
+  document.getElementById('contents').append(item);
+}
 
+function fail(section, what, text) {
+  const problem = section.querySelector('.problem');
+  problem.textContent = `${what}: ${text}`;
+  problem.hidden = false;
+}
+
+// Loads `program` into its section and runs its example; returns when it
+// has, or has said why it could not.
+async function start(program, section) {
   const form = section.querySelector('form');
-  const box = form.querySelector('input');
+  const box = form.querySelector('textarea');
+  const summary = section.querySelector('.summary');
+  const status = section.querySelector('.status');
+  let module;
+  try {
+    summary.textContent = `Loading ${program.name}…`;
+    module = await compiled(program.wasm);
+  } catch (error) {
+    summary.textContent = `${program.name} could not be loaded.`;
+    fail(section, `${program.name} cannot run here`,
+         error instanceof Problem ? error.message : String(error));
+    section.dataset.state = 'failed';
+    return;
+  }
+  const runs = runner(module);
+  const picture = pictures[program.name]?.({
+    container: section.querySelector('.picture'),
+    program,
+    explain: program.explainer
+      ? (async () => {
+        const explainer = runner(await compiled(program.explainer));
+        return (numbers) => explainer({ explain: true, name: program.name, numbers });
+      })() : null,
+  });
+
+  const describe = () => {
+    const input = program.reads ? box.value : null;
+    section.querySelector('.command code').textContent = command(program.name, input);
+    if (program.reads) {
+      const size = encoder.encode(box.value).length;
+      section.querySelector('.sends').textContent = size > 200
+        ? `It sends ${counted(size, 'byte')}.`
+        : `It sends ${counted(size, 'byte')}: ${visible(box.value)}`;
+    }
+  };
+
   const update = async () => {
-    const input = program.input === null ? '' : box.value;
-    const result = await run(module, program.name, new TextEncoder().encode(input));
-    section.querySelector('.stdout').textContent = result.out;
-    section.querySelector('.stderr').textContent = result.err;
-    section.querySelector('.status').textContent = result.status;
+    const input = program.reads ? box.value : '';
+    const bytes = encoder.encode(input);
+    section.classList.add('busy');
+    section.dataset.state = 'running';
+    summary.textContent = `Running ${program.name}…`;
+    const answer = await runs({ name: program.name, input: bytes });
+    if (answer.replaced) {
+      return;
+    }
+    section.classList.remove('busy', 'stale');
+    section.querySelector('.problem').hidden = true;
+    const outPre = section.querySelector('.stdout pre');
+    const errPre = section.querySelector('.stderr pre');
+    if (answer.timeout || answer.error) {
+      show(outPre, new Uint8Array());
+      show(errPre, new Uint8Array());
+      section.querySelector('.stdout .bytes').textContent = '';
+      section.querySelector('.stderr .bytes').textContent = '';
+      status.textContent = '';
+      const why = answer.timeout
+        ? `it ran for more than ${timeLimit} seconds and was stopped`
+        : answer.error;
+      fail(section, `${program.name} did not finish`, why);
+      summary.textContent = `${program.name} did not finish: ${why}.`;
+    } else {
+      show(outPre, answer.out);
+      show(errPre, answer.err);
+      section.querySelector('.stdout .bytes').textContent = `(${counted(answer.out.length, 'byte')})`;
+      section.querySelector('.stderr .bytes').textContent = `(${counted(answer.err.length, 'byte')})`;
+      status.textContent = answer.trapped === undefined
+        ? String(answer.status) : `none: the program stopped (${answer.trapped})`;
+      let verdict = '';
+      if (!program.reads || input === program.input) {
+        const same = decoder.decode(answer.out) === program.expected;
+        verdict = same ? ' It matches the expected output.'
+          : ' It differs from the expected output: this is not the program the page was built with, or it is broken.';
+        section.dataset.match = String(same);
+      } else {
+        delete section.dataset.match;
+      }
+      summary.textContent = `${program.name} ran: exit status ${status.textContent}, ` +
+        `${counted(answer.out.length, 'byte')} on standard output, ` +
+        `${counted(answer.err.length, 'byte')} on standard error.${verdict}`;
+      picture?.update?.(answer, input);
+    }
+    section.dataset.state = 'done';
     section.dataset.runs = String(Number(section.dataset.runs ?? 0) + 1);
   };
-  if (program.input !== null) {
+
+  if (program.reads) {
     form.hidden = false;
     box.value = linked(program.name) ?? program.input;
+    describe();
+    box.addEventListener('input', () => {
+      describe();
+      section.classList.add('stale');
+      summary.textContent = 'The input has changed: the output below is from the one before. Run to update it.';
+    });
+    box.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
+        event.preventDefault();
+        form.requestSubmit();
+      }
+    });
+    const examples = section.querySelector('.examples');
+    if (program.examples.length > 0) {
+      examples.append('The manual\'s examples: ');
+    }
+    for (const example of program.examples) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = visible(example);
+      button.setAttribute('aria-label', `Run with the input ${visible(example)}`);
+      button.addEventListener('click', () => {
+        box.value = example;
+        describe();
+        form.requestSubmit();
+      });
+      examples.append(button);
+    }
     form.addEventListener('submit', (event) => {
       event.preventDefault();
       const address = new URL(window.location.href);
-      address.searchParams.set(program.name, box.value);
+      const size = encoder.encode(box.value).length;
+      const note = section.querySelector('.address');
+      if (size <= addressLimit) {
+        address.searchParams.set(program.name, box.value);
+        note.hidden = true;
+      } else {
+        address.searchParams.delete(program.name);
+        note.textContent = `The address holds an input of up to ${addressLimit} bytes; ` +
+          `this one is ${size} bytes, so the address does not name it.`;
+        note.hidden = false;
+      }
       window.history.replaceState(null, '', address);
       update();
     });
+  } else {
+    describe();
   }
   await update();
 }
 
-const programs = await (await fetch('programs.json')).json();
-for (const program of programs) {
-  await show(program);
+async function main() {
+  // Opened as a file: notice.js has said what to do.
+  if (window.location.protocol === 'file:') {
+    return;
+  }
+  if (typeof WebAssembly !== 'object' || typeof Worker !== 'function') {
+    say('This browser cannot run WebAssembly in a Worker (it is missing or ' +
+        'turned off), and the programs are WebAssembly: try another browser, ' +
+        'or run them from a terminal.');
+    return;
+  }
+  let site;
+  try {
+    const response = await fetch('programs.json');
+    if (!response.ok) {
+      throw new Error(`the server answered HTTP ${response.status}`);
+    }
+    site = await response.json();
+  } catch (error) {
+    say(`The list of programs (programs.json) could not be loaded: ${error.message}.`);
+    return;
+  }
+  document.getElementById('version').textContent = site.version;
+  document.getElementById('tarball').textContent = site.tarball;
+  const licenses = document.getElementById('licenses');
+  site.licenses.forEach((file, i) => {
+    const link = document.createElement('a');
+    link.href = file;
+    link.textContent = file.replace('licenses/', '');
+    licenses.append(i === 0 ? '' : ', ', link);
+  });
+  licenses.append(', and the shim\'s ');
+  const shim = document.createElement('a');
+  shim.href = 'browser_wasi_shim/LICENSE-MIT';
+  shim.textContent = 'MIT license';
+  licenses.append(shim);
+
+  const template = document.getElementById('program');
+  const sections = site.programs.map((program) => {
+    const section = template.content.firstElementChild.cloneNode(true);
+    setUp(program, section);
+    document.getElementById('programs').append(section);
+    return section;
+  });
+  document.getElementById('loading').hidden = true;
+  await Promise.all(site.programs.map((program, i) => start(program, sections[i])
+    .catch((error) => fail(sections[i], `${program.name} failed`, String(error)))));
+  document.body.dataset.ready = 'true';
 }
-document.getElementById('loading').textContent = '';
-document.body.dataset.ready = 'true';
+
+main();

@@ -1,0 +1,107 @@
+// Puts the site together from what the build made, as site.json (written
+// by web/CMakeLists.txt) lists it:
+//   node make-site.mjs <site.json> <groff, or "" where there is none>
+// The site folder gets the page, the WASI shim, LICENSE and the licenses
+// of the libraries in the .wasm files, each program's .wasm and its
+// explainer's, and programs.json: for each program what its man page and
+// folder say (its NAME line, manual text, example inputs, example input
+// and output), its source files, and each .wasm's size and SHA-256, which
+// the page fetches it with. Everything is read from files: the same inputs
+// give the same bytes.
+import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync,
+         writeFileSync } from 'node:fs';
+import { basename, join, relative } from 'node:path';
+import process from 'node:process';
+
+const [configFile, groff] = process.argv.slice(2);
+const config = JSON.parse(readFileSync(configFile, 'utf8'));
+const site = config.site;
+rmSync(site, { recursive: true, force: true });
+mkdirSync(join(site, 'browser_wasi_shim'), { recursive: true });
+mkdirSync(join(site, 'licenses'));
+
+for (const file of config.page) {
+  copyFileSync(join(config.web, file), join(site, file));
+}
+const shim = join(config.web, 'browser_wasi_shim');
+for (const file of readdirSync(shim)) {
+  copyFileSync(join(shim, file), join(site, 'browser_wasi_shim', file));
+}
+copyFileSync(join(config.top, 'LICENSE'), join(site, 'LICENSE'));
+for (const entry of config.licenses) {
+  const [from, to] = entry.split('=');
+  copyFileSync(from, join(site, to));
+}
+
+// A file copied into the site under `name`, with its size and SHA-256 as
+// the page's fetch checks it.
+function placed(from, name) {
+  const bytes = readFileSync(from);
+  writeFileSync(join(site, name), bytes);
+  const digest = createHash('sha256').update(bytes).digest('base64');
+  return { file: name, bytes: bytes.length, integrity: `sha256-${digest}` };
+}
+
+// The man page as text, as man shows it, lines at most 66 columns.
+function manual(page) {
+  if (!groff) {
+    return null;
+  }
+  const r = spawnSync(groff, ['-man', '-Tutf8', '-rLL=66n', '-P-cbou', page],
+                      { encoding: 'utf8', env: { ...process.env, LC_ALL: 'C.UTF-8' } });
+  if (r.status !== 0) {
+    throw new Error(`groff could not set ${page}: ${r.stderr}`);
+  }
+  return r.stdout.replace(/\n{3,}/g, '\n\n').trim() + '\n';
+}
+
+// The inputs that the man page's EXAMPLES give `name`: each `echo <word>`
+// or `printf '<text>'` whose output it reads, once each, in order.
+function examples(page, name) {
+  const text = readFileSync(page, 'utf8');
+  const section = text.split(/^\.SH /m).find((part) => part.startsWith('EXAMPLES'));
+  const inputs = [];
+  for (const line of (section ?? '').split('\n')) {
+    if (!line.startsWith('$ ') || !line.includes(name)) {
+      continue;
+    }
+    const echo = /^\$ echo (\S+) \|/.exec(line);
+    const printf = /^\$ printf '([^']*)'/.exec(line);
+    const input = echo ? `${echo[1]}\n` : printf ? printf[1].replaceAll('\\n', '\n') : null;
+    if (input !== null && !inputs.includes(input)) {
+      inputs.push(input);
+    }
+  }
+  return inputs;
+}
+
+const programs = config.programs.map((program) => {
+  const inputFile = join(program.folder, 'example.in');
+  return {
+    name: program.name,
+    what: program.what,
+    reads: existsSync(inputFile),
+    input: existsSync(inputFile) ? readFileSync(inputFile, 'utf8') : null,
+    expected: readFileSync(join(program.folder, 'example.out'), 'utf8'),
+    examples: existsSync(inputFile) ? examples(program.man, program.name) : [],
+    manual: manual(program.man),
+    sources: program.sources.map((path) => ({
+      path: relative(config.top, path),
+      text: readFileSync(path, 'utf8'),
+    })),
+    wasm: placed(program.wasm, `${program.name}.wasm`),
+    explainer: program.explainer
+      ? placed(program.explainer, `${program.name}-explainer.wasm`) : null,
+  };
+});
+const licenses = readdirSync(join(site, 'licenses')).sort();
+writeFileSync(join(site, 'programs.json'), `${JSON.stringify({
+  version: config.version,
+  tarball: config.tarball,
+  licenses: licenses.map((file) => `licenses/${file}`),
+  programs,
+}, null, 1)}\n`);
+console.log(`Site: ${site} (${programs.length} programs, ` +
+            `${basename(config.tarball)})`);

@@ -97,11 +97,11 @@ result run(const std::string &path, const run_options &options) {
   }
   const char *out_name = name(options.out);
   const char *in_name = name(options.in);
-  const int size = runner_run(
-      path.data(), static_cast<int>(path.size()), options.input.data(),
-      static_cast<int>(options.input.size()), out_name,
-      static_cast<int>(std::strlen(out_name)), in_name,
-      static_cast<int>(std::strlen(in_name)));
+  const int size =
+      runner_run(path.data(), static_cast<int>(path.size()),
+                 options.input.data(), static_cast<int>(options.input.size()),
+                 out_name, static_cast<int>(std::strlen(out_name)), in_name,
+                 static_cast<int>(std::strlen(in_name)));
   if (size < 16) {
     fail("the runner could not start the program");
   }

@@ -27,8 +27,9 @@ string(STRIP "${EXERCISES_WRITE_ERROR_TEXT}" EXERCISES_WRITE_ERROR_TEXT)
 #
 # Makes <name>.1 in the current build folder from <name>.1.in in the
 # source folder, and installs it gzipped in man1. The page takes:
-#   @EXERCISES_MAN_DATE@, @EXERCISES_MAN_SOURCE@  the footer's date and
-#       source, for .TH (cmake/version.cmake)
+#   @EXERCISES_MAN_TH@       its first line, .TH with the title, the
+#       footer's date and source and the header's centre
+#       (cmake/version.cmake)
 #   @EXERCISES_WRITE_ERROR@  the exit status on lost output
 #   @EXERCISES_SEE_ALSO@     the other programs of EXERCISES_PROGRAMS
 # Its NAME line, "<name> \- <what it does>", is added to the global
@@ -55,6 +56,8 @@ function(exercises_man_page name)
   list(TRANSFORM others PREPEND ".BR ")
   list(TRANSFORM others APPEND " (1)")
   list(JOIN others ",\n" EXERCISES_SEE_ALSO)
+  string(TOUPPER ${name} title)
+  set(EXERCISES_MAN_TH ".TH ${title} 1 ${EXERCISES_MAN_DATE} \"${EXERCISES_MAN_SOURCE}\" \"${EXERCISES_MAN_MANUAL}\"")
   set(page ${CMAKE_CURRENT_BINARY_DIR}/${name}.1)
   configure_file(${name}.1.in ${page} @ONLY)
   set_property(GLOBAL PROPERTY EXERCISES_MAN_PAGE_${name} ${page})

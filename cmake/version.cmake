@@ -1,33 +1,42 @@
 # EXERCISES_VERSION: the version that the programs' man pages and every
-# package carry, taken from the project's own tree alone:
-#   - a git checkout whose top is this source tree: at the release, the
-#     commit that adds its heading to CHANGELOG.md, the number alone;
-#     after it, or with tracked files changed, or in a shallow clone too
-#     short to tell, a snapshot's version (below);
-#   - else .tarball-version, which the source package holds;
-#   - else cmake/archive-version, which git archive fills in (export-subst)
-#     with the commit's time and hash: a snapshot's version, since an
-#     archive has no history to tell the release by;
+# package carry, taken from the project's own files first, and from git
+# only in the project's own checkout:
+#   - .tarball-version, which the source package holds;
+#   - else cmake/archive-version, when git archive has filled it in
+#     (export-subst) with the commit's time and hash: a snapshot's version,
+#     since an archive has no history to tell the release by;
+#   - else a git checkout whose top is this source tree (where
+#     archive-version is not filled in and there is no .tarball-version):
+#     at the release, the commit that adds its heading to CHANGELOG.md, the
+#     number alone; after it, or with tracked files changed, or in a
+#     shallow clone too short to tell, a snapshot's version (below);
 #   - else <number>+unknown: a copy that says nothing of where it is from.
-# A snapshot is <number>+git<time>.<commit>: the commit's time in seconds
-# since 1970, so that each later commit sorts after the one before it in
-# dpkg's and rpm's order, and its hash's first 7 digits; .dirty is added
-# for uncommitted changes to tracked files.
+# So a source package or an archive committed into a packaging repository
+# (git-buildpackage, dgit, rpm's %autosetup -S git) keeps its version.
+# A snapshot is <number>+git<time>.<n>.<commit>: the commit's time in
+# seconds since 1970, so that each later commit sorts after the one before
+# it in dpkg's and rpm's order; n, the number of earlier commits in its
+# history made in the same second, so that those sort in the order they
+# were made (an archive, which has no history, takes 0); and its hash's
+# first 7 digits. .dirty is added for uncommitted changes to tracked
+# files.
 # Also sets EXERCISES_SOURCE_DATE_EPOCH, the time that packages carry when
 # SOURCE_DATE_EPOCH is not set; EXERCISES_GIT_CHECKOUT, whether the source
 # tree is a git checkout's top; and for the man pages' footer,
-# EXERCISES_MAN_DATE (the release's date, or the snapshot commit's) and
-# EXERCISES_MAN_SOURCE ("exercises <version>", or the version alone where
-# that would not fit beside the date at 80 columns).
+# EXERCISES_MAN_DATE (the release's date, or the snapshot commit's),
+# EXERCISES_MAN_SOURCE and EXERCISES_MAN_MANUAL (the footer's left and the
+# header's centre: "exercises <version>" and "User Commands", or where the
+# first would not fit beside the date at 80 columns, "exercises" and
+# "exercises <version>").
 set(EXERCISES_VERSION "${PROJECT_VERSION}+unknown")
 set(EXERCISES_SOURCE_DATE_EPOCH "")
 set(EXERCISES_MAN_DATE ${EXERCISES_RELEASE_DATE})
 
-# exercises_snapshot(<time> <hash> <dirty>): sets EXERCISES_VERSION to a
-# snapshot's, and EXERCISES_SOURCE_DATE_EPOCH to its time.
-macro(exercises_snapshot time hash dirty)
+# exercises_snapshot(<time> <n> <hash> <dirty>): sets EXERCISES_VERSION to
+# a snapshot's, and EXERCISES_SOURCE_DATE_EPOCH to its time.
+macro(exercises_snapshot time n hash dirty)
   string(SUBSTRING "${hash}" 0 7 short)
-  set(EXERCISES_VERSION "${PROJECT_VERSION}+git${time}.${short}")
+  set(EXERCISES_VERSION "${PROJECT_VERSION}+git${time}.${n}.${short}")
   if(${dirty})
     string(APPEND EXERCISES_VERSION ".dirty")
   endif()
@@ -67,7 +76,17 @@ endfunction()
 
 file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/archive-version archived
      LIMIT_COUNT 1)
-if(git_top)
+if(EXISTS ${PROJECT_SOURCE_DIR}/.tarball-version)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/.tarball-version EXERCISES_VERSION
+       LIMIT_COUNT 1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/.tarball-version)
+  if(EXERCISES_VERSION MATCHES "\\+git([0-9]+)\\.")
+    set(EXERCISES_SOURCE_DATE_EPOCH ${CMAKE_MATCH_1})
+  endif()
+elseif(archived MATCHES "^([0-9]+) ([0-9a-f]+)$")
+  exercises_snapshot(${CMAKE_MATCH_1} 0 ${CMAKE_MATCH_2} FALSE)
+elseif(git_top)
   # The release: the last commit that changed its heading.
   string(REPLACE "." "\\." heading "^## \\[${PROJECT_VERSION}\\]")
   exercises_git(release log -1 --format=%H -G${heading} -- CHANGELOG.md)
@@ -75,6 +94,10 @@ if(git_top)
   string(REPLACE " " ";" last "${last}")
   list(GET last 0 head)
   list(GET last 1 time)
+  # The commits in HEAD's history made in its second, HEAD among them.
+  exercises_git(same rev-list --count --min-age=${time} --max-age=${time}
+                HEAD)
+  math(EXPR earlier "${same} - 1")
   exercises_git(changes status --porcelain --untracked-files=no)
   # In a shallow clone whose history stops at that commit, the commit only
   # seems to add the heading: it cannot be told from a later one.
@@ -95,7 +118,7 @@ if(git_top)
     if(changes)
       set(dirty TRUE)
     endif()
-    exercises_snapshot(${time} ${head} ${dirty})
+    exercises_snapshot(${time} ${earlier} ${head} ${dirty})
   endif()
   # A new commit, a checkout or a change to the index configures again.
   foreach(path IN ITEMS HEAD logs/HEAD index)
@@ -104,16 +127,6 @@ if(git_top)
       set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
     endif()
   endforeach()
-elseif(EXISTS ${PROJECT_SOURCE_DIR}/.tarball-version)
-  file(STRINGS ${PROJECT_SOURCE_DIR}/.tarball-version EXERCISES_VERSION
-       LIMIT_COUNT 1)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${PROJECT_SOURCE_DIR}/.tarball-version)
-  if(EXERCISES_VERSION MATCHES "\\+git([0-9]+)\\.")
-    set(EXERCISES_SOURCE_DATE_EPOCH ${CMAKE_MATCH_1})
-  endif()
-elseif(archived MATCHES "^([0-9]+) ([0-9a-f]+)$")
-  exercises_snapshot(${CMAKE_MATCH_1} ${CMAKE_MATCH_2} FALSE)
 endif()
 if(NOT EXERCISES_SOURCE_DATE_EPOCH)
   # Outside git: the time of CMakeLists.txt, which in a source package is
@@ -129,11 +142,15 @@ if(EXERCISES_VERSION MATCHES "\\+git[0-9]+\\.")
   set(ENV{SOURCE_DATE_EPOCH} "${saved}")
 endif()
 # At 80 columns, the footer's source ends before the centred date only
-# when it is at most 33 characters long.
+# when it is at most 33 characters long. A longer "exercises <version>"
+# goes to the header's centre instead, which holds up to 58, and the
+# footer names the project alone.
 set(EXERCISES_MAN_SOURCE "${PROJECT_NAME} ${EXERCISES_VERSION}")
+set(EXERCISES_MAN_MANUAL "User Commands")
 string(LENGTH "${EXERCISES_MAN_SOURCE}" length)
 if(length GREATER 33)
-  set(EXERCISES_MAN_SOURCE "${EXERCISES_VERSION}")
+  set(EXERCISES_MAN_MANUAL "${EXERCISES_MAN_SOURCE}")
+  set(EXERCISES_MAN_SOURCE "${PROJECT_NAME}")
 endif()
 message(STATUS "Version ${EXERCISES_VERSION}")
 # For scripts: the version, and in a git checkout the release's number and

@@ -86,6 +86,10 @@ else()
 endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# For cmake/prepack.cmake: the strip that removes .comment, and where the
+# documentation goes.
+set(CPACK_EXERCISES_STRIP ${CMAKE_STRIP})
+set(CPACK_EXERCISES_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 
 # Reproducible: without SOURCE_DATE_EPOCH, CPack gets the last commit's
 # time (cmake/cpack-project.cmake); then each package is packed again in
@@ -104,11 +108,71 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
     "The exercises authors <exercises@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-# RPM: the license by its SPDX name, the description above, the file
-# named as rpm names it, the standard folders left to the system, no
-# build-id links, and the build time from SOURCE_DATE_EPOCH on a host named
-# the same everywhere.
+# RPM: the license by its SPDX name, and its file as %license (which
+# --excludedocs keeps; cmake/prepack.cmake puts LICENSE in the place of
+# Debian's copyright); not relocatable; a %changelog of the releases in
+# CHANGELOG.md rather than CPack's placeholder; the description above, the file named as rpm names it, the
+# standard folders left to the system, no build-id links, and the build
+# time from SOURCE_DATE_EPOCH on a host named the same everywhere.
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_USER_FILELIST
+    "%license ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}/LICENSE")
+set(CPACK_PACKAGE_RELOCATABLE OFF)
+set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
+set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+
+# exercises_rpm_day(<YYYY-MM-DD> <variable>): the date as %changelog
+# writes it, "Sat Dec 12 2026" (the weekday by Sakamoto's method).
+function(exercises_rpm_day date out)
+  string(REPLACE "-" ";" parts ${date})
+  list(GET parts 0 y)
+  list(GET parts 1 m)
+  list(GET parts 2 d)
+  math(EXPR m "${m}")
+  math(EXPR d "${d}")
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR i "${m} - 1")
+  list(GET offsets ${i} offset)
+  if(m LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${d}) % 7")
+  list(GET parts 0 y)
+  set(days Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET days ${weekday} day)
+  list(GET months ${i} month)
+  if(d LESS 10)
+    set(d "0${d}")
+  endif()
+  set(${out} "${day} ${month} ${d} ${y}" PARENT_SCOPE)
+endfunction()
+
+# The .rpm's %changelog: an entry for each release in CHANGELOG.md, newest
+# first, and above them one for a snapshot's own version; each points to
+# CHANGELOG.md for the changes.
+set(author "${CPACK_PACKAGE_VENDOR} <exercises@example.org>")
+set(where "its changes are in /usr/share/doc/${PROJECT_NAME}/CHANGELOG.md")
+set(entries "")
+if(NOT EXERCISES_VERSION STREQUAL PROJECT_VERSION)
+  exercises_rpm_day(${EXERCISES_MAN_DATE} day)
+  string(APPEND entries "* ${day} ${author} - ${EXERCISES_VERSION}-1\n"
+         "- A snapshot after release ${PROJECT_VERSION}\n\n")
+endif()
+file(STRINGS CHANGELOG.md releases REGEX
+     "^## \\[[0-9]+\\.[0-9]+\\.[0-9]+\\] - [0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
+foreach(release IN LISTS releases)
+  string(REGEX REPLACE "^## \\[([0-9.]+)\\] - ([0-9-]+)$" "\\1;\\2" release
+         "${release}")
+  list(GET release 0 number)
+  list(GET release 1 date)
+  exercises_rpm_day(${date} day)
+  string(APPEND entries "* ${day} ${author} - ${number}-1\n"
+         "- Release ${number}: ${where}\n\n")
+endforeach()
+string(STRIP "${entries}" entries)
+file(CONFIGURE OUTPUT ${CPACK_RPM_CHANGELOG_FILE} CONTENT "${entries}\n")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_GROUP Applications/System)
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)

@@ -2,22 +2,14 @@
 # each .deb and .tar.gz again so that its bytes depend only on what it
 # holds, not on the file system it was made on, nor on the user or umask:
 # members in name order, owned by root, modes u+rwX,go=rX, every time
-# SOURCE_DATE_EPOCH. The .deb's Installed-Size is counted as dpkg does:
-# each file's size in KiB rounded up, one KiB for each other entry.
-# Needs GNU tar, gzip, find, touch and chmod, and dpkg-deb for the .deb.
-set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-if(NOT epoch MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "SOURCE_DATE_EPOCH is not set")
-endif()
+# SOURCE_DATE_EPOCH (cmake/reproducible.cmake). The .deb's Installed-Size
+# is counted as dpkg does: each file's size in KiB rounded up, one KiB for
+# each other entry. Needs dpkg-deb for the .deb.
+include(${CMAKE_CURRENT_LIST_DIR}/reproducible.cmake)
+exercises_epoch(epoch)
 
 function(run)
   execute_process(COMMAND ${ARGN} COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
-
-# Gives every entry under dir the same modes and time.
-function(normalize dir)
-  run(chmod -R u+rwX,go=rX ${dir})
-  run(find ${dir} -exec touch -h -d @${epoch} {} +)
 endfunction()
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
@@ -46,17 +38,12 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n"
            "\nInstalled-Size: ${kib}\n" control "${control}")
     file(WRITE ${tree}/DEBIAN/control "${control}")
-    normalize(${tree})
+    exercises_normalize(${tree} ${epoch})
     run(dpkg-deb --root-owner-group -Zgzip -z9 --build ${tree} ${package})
   elseif(package MATCHES "\\.tar\\.gz$")
     run(tar -xzf ${package} -C ${tree})
-    normalize(${tree})
     file(GLOB top RELATIVE ${tree} ${tree}/*)
-    execute_process(COMMAND tar --sort=name --format=gnu --owner=0 --group=0
-                            --numeric-owner -C ${tree} -cf - ${top}
-                    COMMAND gzip -9n
-                    OUTPUT_FILE ${package}
-                    COMMAND_ERROR_IS_FATAL ANY)
+    exercises_tar_gz(${tree} ${package} ${epoch} ${top})
   endif()
   file(REMOVE_RECURSE ${tree})
   message(STATUS "Packed again: ${package}")

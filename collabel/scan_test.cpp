@@ -152,6 +152,24 @@ TEST(Scan, RefusesInputWithNoUsableInteger) {
   }
 }
 
+// Byte by byte: every byte that is not one of the six white-space bytes, a
+// sign or a digit, put before 5, is refused; and after a sign, every byte
+// but a digit, a second sign and white space included.
+TEST(Scan, RefusesEveryOtherByteBeforeTheNumber) {
+  const std::string space(" \t\n\v\f\r");
+  for (int b = 0; b < 256; ++b) {
+    const std::string c(1, static_cast<char>(b));
+    const bool digit = b >= '0' && b <= '9';
+    if (!digit && c != "+" && c != "-" && space.find(c) == std::string::npos) {
+      expect_scan({c + "5", scanned::no_integer, 0});
+    }
+    if (!digit) {
+      expect_scan({"+" + c + "5", scanned::no_integer, 0});
+      expect_scan({"-" + c + "5", scanned::no_integer, 0});
+    }
+  }
+}
+
 // The ten numbers at each end of the int range are read; the two tens past
 // each end are refused.
 TEST(Scan, TheIntRangeEndsExactly) {

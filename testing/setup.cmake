@@ -60,7 +60,15 @@ endif()
 # included. Tests are left out of the report, and so are the branches that
 # only exceptions take.
 find_program(EXERCISES_GCOVR gcovr)
-if(EXERCISES_GCOVR AND CMAKE_CXX_FLAGS MATCHES "--coverage")
+if(NOT EXERCISES_GCOVR AND CMAKE_CXX_FLAGS MATCHES "--coverage")
+  message(WARNING "No gcovr: the suite is built for coverage, but there is "
+                  "no report to make of it (Debian: apt-get install gcovr)")
+  add_custom_target(coverage
+    COMMAND ${CMAKE_COMMAND} -E echo
+            "No coverage report: gcovr was not found (Debian: apt-get install gcovr)"
+    COMMAND ${CMAKE_COMMAND} -E false
+    VERBATIM)
+elseif(EXERCISES_GCOVR AND CMAKE_CXX_FLAGS MATCHES "--coverage")
   set(folders ${EXERCISES_PROGRAMS} common)
   list(JOIN folders "|" folders)
   set(gcovr ${EXERCISES_GCOVR} --root ${PROJECT_SOURCE_DIR}

@@ -53,8 +53,10 @@ if (!existsSync(join(modules, 'puppeteer-core')) || !existsSync(join(modules, 'a
   const r = spawnSync(npm, ['ci', '--no-audit', '--no-fund', '--ignore-scripts'],
                       { cwd: here, encoding: 'utf8' });
   if (r.status !== 0) {
+    const lines = (r.stderr || String(r.error)).trim().split('\n');
+    const why = lines.find((line) => / (code|errno|network) /.test(line)) ?? lines[0];
     skip(`puppeteer-core and axe-core could not be installed: npm ci failed ` +
-         `(offline?): ${(r.stderr || String(r.error)).trim().split('\n').pop()}`);
+         `(offline?): ${why}`);
   }
 }
 const { default: puppeteer } = await import('puppeteer-core');

@@ -22,17 +22,7 @@ function(exercises_explainer name)
     add_executable(${name}_explainer_test ${arg_TESTS})
     target_link_libraries(${name}_explainer_test PRIVATE
                           ${name}_explainer_objects GTest::gtest_main)
-    if(CMAKE_CXX_CLANG_TIDY)
-      set_target_properties(${name}_explainer_test PROPERTIES CXX_CLANG_TIDY
-        "${CMAKE_CXX_CLANG_TIDY};--checks=${EXERCISES_TEST_TIDY_CHECKS}")
-    endif()
-    exercises_warnings(${name}_explainer_test)
-    gtest_discover_tests(${name}_explainer_test
-      TEST_PREFIX ${name}.
-      PROPERTIES LABELS ${name} TIMEOUT 120
-                 FIXTURES_REQUIRED "${EXERCISES_TEST_FIXTURES}"
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 120)
+    exercises_test_target(${name}_explainer_test ${name})
   endif()
 
   if(EXERCISES_WASI)

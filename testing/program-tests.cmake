@@ -36,10 +36,6 @@ function(exercises_program_tests name)
                  ${EXERCISES_TESTING_DIR}/program_test.cpp)
   target_link_libraries(${name}_test PRIVATE ${sources} e2e output_faults
                                              GTest::gtest_main)
-  if(CMAKE_CXX_CLANG_TIDY)
-    set_target_properties(${name}_test PROPERTIES CXX_CLANG_TIDY
-      "${CMAKE_CXX_CLANG_TIDY};--checks=${EXERCISES_TEST_TIDY_CHECKS}")
-  endif()
   # On Windows by file name: Windows looks for it beside the test first,
   # which also holds where the tests run under an emulator.
   set(file TARGET_FILE)
@@ -53,8 +49,20 @@ function(exercises_program_tests name)
   exercises_example_header(${CMAKE_CURRENT_BINARY_DIR}/example.h)
   target_include_directories(${name}_test PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
   add_dependencies(${name}_test ${name} ${name}_unbuffered)
-  exercises_warnings(${name}_test)
-  gtest_discover_tests(${name}_test
+  exercises_test_target(${name}_test ${name})
+endfunction()
+
+# exercises_test_target(<target> <name>): the GoogleTest executable
+# <target> checked with the tests' warnings and clang-tidy checks, and its
+# tests registered as <name>.<suite>.<test>, labelled <name>, each
+# requiring the fixtures in EXERCISES_TEST_FIXTURES.
+function(exercises_test_target target name)
+  if(CMAKE_CXX_CLANG_TIDY)
+    set_target_properties(${target} PROPERTIES CXX_CLANG_TIDY
+      "${CMAKE_CXX_CLANG_TIDY};--checks=${EXERCISES_TEST_TIDY_CHECKS}")
+  endif()
+  exercises_warnings(${target})
+  gtest_discover_tests(${target}
     TEST_PREFIX ${name}.
     PROPERTIES LABELS ${name} TIMEOUT 120
                FIXTURES_REQUIRED "${EXERCISES_TEST_FIXTURES}"

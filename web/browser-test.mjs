@@ -177,6 +177,19 @@ try {
           ['DESCRIPTION', 'EXIT STATUS', 'EXAMPLES'].every((head) => manual.includes(head)));
     holds(`${name}: its source`, (await text(`#${name} .source`)).includes('int main('));
   }
+  // The bytes that cannot be seen, marked as the page draws them.
+  // (Firefox gives the rule's attr() as it stands, Chromium its value.)
+  const marks = (selector) => page.$$eval(`${selector} .mark`, (all) => all.map((mark) => {
+    const content = window.getComputedStyle(mark, '::after').content;
+    return content === 'attr(data-mark)' ? `"${mark.dataset.mark}"` : content;
+  }).join(' '));
+  check('sortdemo: its line end marked', await marks('#sortdemo .stdout pre'), '"⏎"');
+  check('sortdemo: its empty standard error marked', await marks('#sortdemo .stderr pre'),
+        '"(nothing written)"');
+  check('sortdemo: the blank at the end of its line marked',
+        await page.$eval('#sortdemo .stdout pre .blank', (blank) => blank.textContent), ' ');
+  check('collabel: no newline at the end, marked', await marks('#collabel .stdout pre'),
+        '" (no newline at end)"');
   const version = /^exercises-(.*)-web\.tar\.gz$/.exec(tarball.split('/').pop())[1];
   check('the version', await text('#version'), version);
   check('nothing still says Loading', await page.$$eval('#loading:not([hidden])', (n) => n.length), 0);

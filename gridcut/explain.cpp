@@ -20,10 +20,10 @@ std::uint64_t set_marks[max_walks];
 int set_walks[max_walks];
 
 // The distinct cuts: their points in order and their pieces.
-signed char cut_row[max_cuts][max_points];
-signed char cut_col[max_cuts][max_points];
-signed char cut_length[max_cuts];
-signed char cut_piece[max_cuts][6][6];
+int cut_row[max_cuts][max_points];
+int cut_col[max_cuts][max_points];
+int cut_length[max_cuts];
+int cut_piece[max_cuts][6][6];
 int cuts;
 
 int by_steps[max_points];
@@ -50,8 +50,8 @@ struct tracing {
   int end_row;
   int end_col;
   int length;
-  signed char row[max_points];
-  signed char col[max_points];
+  int row[max_points];
+  int col[max_points];
   int first;
   int found;
   bool full;
@@ -79,7 +79,7 @@ void trace(tracing &t) {
       t.full = true;
       return;
     }
-    cut_length[i] = static_cast<signed char>(t.length);
+    cut_length[i] = t.length;
     for (int j = 0; j < t.length; ++j) {
       cut_row[i][j] = t.row[j];
       cut_col[i][j] = t.col[j];
@@ -94,8 +94,8 @@ void trace(tracing &t) {
       continue;
     }
     t.visited |= std::uint64_t{1} << bit(nr, nc);
-    t.row[t.length] = static_cast<signed char>(nr);
-    t.col[t.length] = static_cast<signed char>(nc);
+    t.row[t.length] = nr;
+    t.col[t.length] = nc;
     ++t.length;
     trace(t);
     --t.length;
@@ -120,8 +120,8 @@ int orders(std::uint64_t marks, int first) {
       ++t.total;
       if (border(r, c)) {
         if (ends == 0) {
-          t.row[0] = static_cast<signed char>(r);
-          t.col[0] = static_cast<signed char>(c);
+          t.row[0] = r;
+          t.col[0] = c;
         } else {
           t.end_row = r;
           t.end_col = c;
@@ -180,7 +180,7 @@ void fill(int i, int row, int col) {
 // other's image under the half-turn.
 bool pieces(int i) {
   for (auto &row : cut_piece[i]) {
-    for (signed char &square : row) {
+    for (int &square : row) {
       square = 1;
     }
   }

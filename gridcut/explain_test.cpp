@@ -48,6 +48,7 @@ TEST_F(Cuts, EachIsOneSymmetricPathAndNoTwoAlike) {
     ASSERT_GE(n, 7);
     ASSERT_LE(n, 27);
     std::vector<std::pair<int, int>> points;
+    points.reserve(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) {
       points.emplace_back(cuts_row(i, j), cuts_col(i, j));
     }

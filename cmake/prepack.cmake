@@ -3,7 +3,7 @@
 #   - the programs lose their .comment section, as rpm's
 #     brp-strip-comment-note and Debian's dh_strip remove it, so that the
 #     .deb, the .rpm and the tarball hold the same bytes;
-#   - the .rpm holds LICENSE, which its spec marks %license, where the
+#   - the .rpm holds LICENSE, which it lists as %license, where the
 #     others hold Debian's copyright, and no Debian changelog;
 #   - every entry gets the modes u+rwX,go=rX and the time SOURCE_DATE_EPOCH
 #     (cmake/reproducible.cmake), so that a package that is not packed

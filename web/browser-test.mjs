@@ -344,6 +344,12 @@ try {
   holds(`gridcut.wasm missing: said (${missing.problem})`,
         missing.problem.includes('gridcut.wasm could not be fetched') && missing.problem.includes('404'));
   check('gridcut.wasm missing: no exit status shown', missing.status, '');
+  check('gridcut.wasm missing: its outputs and status hidden, its expected output shown',
+        await page.$eval('#gridcut', (section) => ['.stdout', '.stderr', '.exit', '.expected']
+          .map((part) => section.querySelector(part).hidden).join(' ')), 'true true true false');
+  holds('gridcut.wasm missing: the shell command still shown',
+        (await text('#gridcut .command code')).startsWith('gridcut'));
+  await page.screenshot({ path: join(shots, 'missing.png'), fullPage: true });
   for (const name of ['sortdemo', 'collabel', 'digiteq']) {
     check(`gridcut.wasm missing: ${name} still runs`, (await shown(name)).match, 'true');
   }
@@ -354,6 +360,20 @@ try {
   holds(`gridcut.wasm as sortdemo.wasm: said (${swapped.problem})`,
         swapped.problem.includes('not the program this page was built with'));
   check('gridcut.wasm as sortdemo.wasm: gridcut still runs', (await shown('gridcut')).match, 'true');
+
+  // A time limit too short for any run: each is stopped and says so, and
+  // the page carries on.
+  const limited = await browser.newPage();
+  await limited.evaluateOnNewDocument(() => { globalThis.exercisesTimeLimit = 0.001; });
+  await limited.goto(address);
+  await limited.waitForSelector('body[data-ready="true"]');
+  const stopped = await limited.$eval('#collabel', (section) => ({
+    problem: section.querySelector('.problem').textContent,
+    status: section.querySelector('.status').textContent,
+  }));
+  holds(`a run past the time limit: said (${stopped.problem})`,
+        stopped.problem.includes('was stopped') && stopped.status === '');
+  await limited.close();
 
   // Opened as a file.
   await page.goto(`file://${site}/index.html`);

@@ -7,9 +7,10 @@
 import { pictures } from './pictures.js';
 
 // The most input the address holds, in bytes, and the longest a run may
-// take before it is stopped, in seconds.
+// take before it is stopped, in seconds (a test may set a shorter one
+// before the page loads).
 const addressLimit = 1024;
-const timeLimit = 30;
+const timeLimit = globalThis.exercisesTimeLimit ?? 30;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -81,10 +82,11 @@ function runner(module) {
   function start(job) {
     current = job;
     worker ??= new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
+    const busy = worker;
     const finish = (answer) => {
       clearTimeout(timer);
-      worker.onmessage = null;
-      worker.onerror = null;
+      busy.onmessage = null;
+      busy.onerror = null;
       current = null;
       job.resolve(answer);
       if (waiting) {
@@ -93,22 +95,20 @@ function runner(module) {
         start(following);
       }
     };
-    const timer = setTimeout(() => {
-      worker.terminate();
-      const stopped = worker;
+    // A run that has to be stopped takes its worker with it; the next
+    // request starts a new one.
+    const stop = (answer) => {
+      busy.terminate();
       worker = null;
-      if (stopped) {
-        finish({ timeout: true });
-      }
-    }, timeLimit * 1000);
-    worker.onmessage = ({ data }) => finish(data);
-    worker.onerror = (event) => {
-      event.preventDefault();
-      worker.terminate();
-      worker = null;
-      finish({ error: `the worker that runs it failed: ${event.message ?? 'no reason given'}` });
+      finish(answer);
     };
-    worker.postMessage({ ...job.message, id: job.id, module });
+    const timer = setTimeout(() => stop({ timeout: true }), timeLimit * 1000);
+    busy.onmessage = ({ data }) => finish(data);
+    busy.onerror = (event) => {
+      event.preventDefault();
+      stop({ error: `the worker that runs it failed: ${event.message ?? 'no reason given'}` });
+    };
+    busy.postMessage({ ...job.message, id: job.id, module });
   }
 
   return (message) => new Promise((resolve) => {
@@ -253,6 +253,19 @@ async function start(program, section) {
   const box = form.querySelector('textarea');
   const summary = section.querySelector('.summary');
   const status = section.querySelector('.status');
+  const describe = () => {
+    const input = program.reads ? box.value : null;
+    section.querySelector('.command code').textContent = command(program.name, input);
+    if (program.reads) {
+      const size = encoder.encode(box.value).length;
+      section.querySelector('.sends').textContent = size > 200
+        ? `It sends ${counted(size, 'byte')}.`
+        : `It sends ${counted(size, 'byte')}: ${visible(box.value)}`;
+    }
+  };
+
+  box.value = program.reads ? linked(program.name) ?? program.input : '';
+  describe();
   let module;
   try {
     summary.textContent = `Loading ${program.name}…`;
@@ -261,6 +274,10 @@ async function start(program, section) {
     summary.textContent = `${program.name} could not be loaded.`;
     fail(section, `${program.name} cannot run here`,
          error instanceof Problem ? error.message : String(error));
+    // It never ran: no output or status to show, only what it would write.
+    for (const never of section.querySelectorAll('.stdout, .stderr, .exit')) {
+      never.hidden = true;
+    }
     section.dataset.state = 'failed';
     return;
   }
@@ -274,17 +291,6 @@ async function start(program, section) {
         return (numbers) => explainer({ explain: true, name: program.name, numbers });
       })() : null,
   });
-
-  const describe = () => {
-    const input = program.reads ? box.value : null;
-    section.querySelector('.command code').textContent = command(program.name, input);
-    if (program.reads) {
-      const size = encoder.encode(box.value).length;
-      section.querySelector('.sends').textContent = size > 200
-        ? `It sends ${counted(size, 'byte')}.`
-        : `It sends ${counted(size, 'byte')}: ${visible(box.value)}`;
-    }
-  };
 
   const update = async () => {
     const input = program.reads ? box.value : '';
@@ -338,8 +344,6 @@ async function start(program, section) {
 
   if (program.reads) {
     form.hidden = false;
-    box.value = linked(program.name) ?? program.input;
-    describe();
     box.addEventListener('input', () => {
       describe();
       section.classList.add('stale');
@@ -384,8 +388,6 @@ async function start(program, section) {
       window.history.replaceState(null, '', address);
       update();
     });
-  } else {
-    describe();
   }
   await update();
 }

@@ -111,12 +111,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # RPM: the license by its SPDX name, and its file as %license (which
 # --excludedocs keeps; cmake/prepack.cmake puts LICENSE in the place of
 # Debian's copyright); not relocatable; a %changelog of the releases in
-# CHANGELOG.md rather than CPack's placeholder; the description above, the file named as rpm names it, the
-# standard folders left to the system, no build-id links, and the build
-# time from SOURCE_DATE_EPOCH on a host named the same everywhere.
+# CHANGELOG.md rather than CPack's placeholder; the description above, the
+# file named as rpm names it, the standard folders left to the system, no
+# build-id links, and the build time from SOURCE_DATE_EPOCH on a host
+# named the same everywhere.
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
-set(CPACK_RPM_USER_FILELIST
-    "%license ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}/LICENSE")
+set(docs ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR})
+set(CPACK_RPM_USER_FILELIST "%license ${docs}/LICENSE")
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)
@@ -153,23 +154,19 @@ endfunction()
 # first, and above them one for a snapshot's own version; each points to
 # CHANGELOG.md for the changes.
 set(author "${CPACK_PACKAGE_VENDOR} <exercises@example.org>")
-set(where "its changes are in /usr/share/doc/${PROJECT_NAME}/CHANGELOG.md")
+set(where "its changes are in ${docs}/CHANGELOG.md")
 set(entries "")
 if(NOT EXERCISES_VERSION STREQUAL PROJECT_VERSION)
   exercises_rpm_day(${EXERCISES_MAN_DATE} day)
   string(APPEND entries "* ${day} ${author} - ${EXERCISES_VERSION}-1\n"
          "- A snapshot after release ${PROJECT_VERSION}\n\n")
 endif()
-file(STRINGS CHANGELOG.md releases REGEX
-     "^## \\[[0-9]+\\.[0-9]+\\.[0-9]+\\] - [0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
+file(STRINGS CHANGELOG.md releases REGEX "${EXERCISES_RELEASE_HEADING}")
 foreach(release IN LISTS releases)
-  string(REGEX REPLACE "^## \\[([0-9.]+)\\] - ([0-9-]+)$" "\\1;\\2" release
-         "${release}")
-  list(GET release 0 number)
-  list(GET release 1 date)
-  exercises_rpm_day(${date} day)
-  string(APPEND entries "* ${day} ${author} - ${number}-1\n"
-         "- Release ${number}: ${where}\n\n")
+  string(REGEX MATCH "${EXERCISES_RELEASE_HEADING}" release "${release}")
+  exercises_rpm_day(${CMAKE_MATCH_2} day)
+  string(APPEND entries "* ${day} ${author} - ${CMAKE_MATCH_1}-1\n"
+         "- Release ${CMAKE_MATCH_1}: ${where}\n\n")
 endforeach()
 string(STRIP "${entries}" entries)
 file(CONFIGURE OUTPUT ${CPACK_RPM_CHANGELOG_FILE} CONTENT "${entries}\n")

@@ -59,8 +59,12 @@ while(TRUE)
     exercises_json_string("${words}" words)
     exercises_json_string("${acsl}" acsl)
     exercises_json_string("${declaration}" declaration)
-    list(APPEND routines "{\"name\": \"${name}\", \"declaration\": ${declaration},
-     \"words\": ${words}, \"acsl\": ${acsl}}")
+    # Appended as text: the contracts' semicolons are not list separators.
+    if(routines)
+      string(APPEND routines ",\n    ")
+    endif()
+    string(APPEND routines "{\"name\": \"${name}\", \"declaration\": "
+           "${declaration},\n     \"words\": ${words}, \"acsl\": ${acsl}}")
   else()
     exercises_json_string("${acsl}" definitions)
   endif()
@@ -68,7 +72,6 @@ endwhile()
 if(NOT routines OR NOT definitions)
   message(FATAL_ERROR "sort.h: no contracts found")
 endif()
-list(JOIN routines ",\n    " routines)
 
 set(result null)
 if(FRAMA_C)

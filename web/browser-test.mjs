@@ -177,6 +177,43 @@ try {
           ['DESCRIPTION', 'EXIT STATUS', 'EXAMPLES'].every((head) => manual.includes(head)));
     holds(`${name}: its source`, (await text(`#${name} .source`)).includes('int main('));
   }
+  // sortdemo's contracts and their proof, as the build wrote them.
+  const proof = JSON.parse(readFileSync(join(site, 'programs.json'), 'utf8'))
+    .programs.find((program) => program.name === 'sortdemo').proof;
+  const contracts = await page.$eval('#sortdemo .contracts', (details) => ({
+    hidden: details.hidden,
+    proof: details.querySelector('.proof').textContent,
+    routines: [...details.querySelectorAll('.contract')].map((figure) => ({
+      declaration: figure.querySelector('figcaption').textContent,
+      words: figure.querySelector('p').textContent,
+      acsl: figure.querySelector('pre').textContent,
+    })),
+    definitions: details.querySelector('.definitions pre').textContent,
+  }));
+  check('sortdemo: its contracts shown', contracts.hidden, false);
+  check('sortdemo: the contracts of swap, partition and quicksort',
+        contracts.routines.map((r) => r.declaration.replace(/\(.*/, '')).join(', '),
+        'void swap, int partition, void quicksort');
+  for (const [i, routine] of proof.routines.entries()) {
+    const on = contracts.routines[i] ?? {};
+    check(`sortdemo: ${routine.name}'s contract in words`, on.words, routine.words);
+    check(`sortdemo: ${routine.name}'s contract in ACSL`, on.acsl, routine.acsl);
+    holds(`sortdemo: ${routine.name}'s ACSL states what it assigns and ensures`,
+          /assigns/.test(on.acsl ?? '') && /ensures/.test(on.acsl ?? ''));
+  }
+  check('sortdemo: the definitions the contracts use', contracts.definitions, proof.definitions);
+  holds(`sortdemo: the proof's result (${contracts.proof})`, proof.result
+    ? /^Proved when this page was built: proved (\d+)\/\1 with Frama-C /.test(contracts.proof)
+    : contracts.proof.startsWith('This page was built without running the proof'));
+  if (process.env.EXERCISES_PROOF_REQUIRED === '1') {
+    holds('sortdemo: the site was built with the proof run', proof.result !== null);
+  }
+  for (const [name] of programs) {
+    if (name !== 'sortdemo') {
+      check(`${name}: no contracts section`, await page.$eval(`#${name} .contracts`,
+                                                              (d) => d.hidden), true);
+    }
+  }
   // The bytes that cannot be seen, marked as the page draws them.
   // (Firefox gives the rule's attr() as it stands, Chromium its value.)
   const marks = (selector) => page.$$eval(`${selector} .mark`, (all) => all.map((mark) => {

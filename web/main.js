@@ -207,6 +207,34 @@ function linked(name) {
   return new URLSearchParams(window.location.search).get(name);
 }
 
+// Each routine's contract in words and in ACSL, and the proof's result
+// from the build that made this page.
+function showContracts(proof, details) {
+  details.hidden = false;
+  details.querySelector('.proof').textContent = proof.result
+    ? `Proved when this page was built: ${proof.result}. Every clause below ` +
+      'holds for every array length and every int value.'
+    : 'This page was built without running the proof (Frama-C, Why3, Z3 and ' +
+      'CVC4 were not all installed): the contracts below are stated, not ' +
+      'proved, in this build.';
+  const routines = details.querySelector('.routines');
+  for (const routine of proof.routines) {
+    const figure = document.createElement('figure');
+    figure.className = 'contract';
+    const caption = document.createElement('figcaption');
+    const code = document.createElement('code');
+    code.textContent = routine.declaration;
+    caption.append(code);
+    const words = document.createElement('p');
+    words.textContent = routine.words;
+    const acsl = document.createElement('pre');
+    acsl.textContent = routine.acsl;
+    figure.append(caption, words, acsl);
+    routines.append(figure);
+  }
+  details.querySelector('.definitions pre').textContent = proof.definitions;
+}
+
 function setUp(program, section) {
   section.id = program.name;
   const heading = section.querySelector('h2');
@@ -225,6 +253,9 @@ function setUp(program, section) {
     pre.textContent = file.text;
     figure.append(caption, pre);
     source.append(figure);
+  }
+  if (program.proof) {
+    showContracts(program.proof, section.querySelector('.contracts'));
   }
   const expected = section.querySelector('.expected');
   if (program.reads) {

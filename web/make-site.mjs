@@ -5,8 +5,9 @@
 // of the libraries in the .wasm files, each program's .wasm and its
 // explainer's, and programs.json: for each program what its man page and
 // folder say (its NAME line, manual text, example inputs, example input
-// and output), its source files, and each .wasm's size and SHA-256, which
-// the page fetches it with. Everything is read from files: the same inputs
+// and output), its source files, its routines' contracts and their proof
+// where it has them, and each .wasm's size and SHA-256, which the page
+// fetches it with. Everything is read from files: the same inputs
 // give the same bytes.
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -91,6 +92,7 @@ const programs = config.programs.map((program) => {
       path: relative(config.top, path),
       text: readFileSync(path, 'utf8'),
     })),
+    proof: program.proof ? JSON.parse(readFileSync(program.proof, 'utf8')) : null,
     wasm: placed(program.wasm, `${program.name}.wasm`),
     explainer: program.explainer
       ? placed(program.explainer, `${program.name}-explainer.wasm`) : null,

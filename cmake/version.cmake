@@ -1,16 +1,24 @@
 # EXERCISES_VERSION: the version that the programs' man pages and every
-# package carry, taken from the project's own files first, and from git
-# only in the project's own checkout:
-#   - .tarball-version, which the source package holds;
+# package carry. CHANGELOG.md says first whether the tree is a release: its
+# newest release heading gives the number, and while "## [Unreleased]"
+# holds entries the tree is development after that release; when it is
+# empty (as at a release commit), the tree is that release, however it
+# was obtained. Then the project's own files, and git only in the
+# project's own checkout:
+#   - .tarball-version, which the source package holds: the version as it
+#     stands, whose release part (the number before any +, ~ or -) must be
+#     CHANGELOG.md's newest release, or configure stops naming both;
 #   - else cmake/archive-version, when git archive has filled it in
-#     (export-subst) with the commit's time and hash: a snapshot's version,
-#     since an archive has no history to tell the release by;
+#     (export-subst) with the commit's time and hash: the release where
+#     Unreleased is empty, else a snapshot's version;
 #   - else a git checkout whose top is this source tree (where
 #     archive-version is not filled in and there is no .tarball-version):
 #     at the release, the commit that adds its heading to CHANGELOG.md, the
-#     number alone; after it, or with tracked files changed, or in a
-#     shallow clone too short to tell, a snapshot's version (below);
-#   - else <number>+unknown: a copy that says nothing of where it is from.
+#     number alone; after it, or with tracked files changed, a snapshot's
+#     version (below); in a shallow clone too short to tell, the release
+#     where Unreleased is empty, else a snapshot's;
+#   - else the release where Unreleased is empty, else <number>+unknown:
+#     a development copy that says nothing of where it is from.
 # So a source package or an archive committed into a packaging repository
 # (git-buildpackage, dgit, rpm's %autosetup -S git) keeps its version.
 # A snapshot is <number>+git<time>.<n>.<commit>: the commit's time in
@@ -28,7 +36,24 @@
 # header's centre: "exercises <version>" and "User Commands", or where the
 # first would not fit beside the date at 80 columns, "exercises" and
 # "exercises <version>").
-set(EXERCISES_VERSION "${PROJECT_VERSION}+unknown")
+file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG.md changelog)
+string(FIND "${changelog}" "\n## [Unreleased]\n" at)
+set(EXERCISES_UNRELEASED FALSE)
+if(NOT at EQUAL -1)
+  math(EXPR at "${at} + 17")
+  string(SUBSTRING "${changelog}" ${at} -1 unreleased)
+  string(FIND "${unreleased}" "\n## [" end)
+  string(SUBSTRING "${unreleased}" 0 ${end} unreleased)
+  string(STRIP "${unreleased}" unreleased)
+  if(unreleased)
+    set(EXERCISES_UNRELEASED TRUE)
+  endif()
+endif()
+if(EXERCISES_UNRELEASED)
+  set(EXERCISES_VERSION "${PROJECT_VERSION}+unknown")
+else()
+  set(EXERCISES_VERSION "${PROJECT_VERSION}")
+endif()
 set(EXERCISES_SOURCE_DATE_EPOCH "")
 set(EXERCISES_MAN_DATE ${EXERCISES_RELEASE_DATE})
 
@@ -81,11 +106,21 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/.tarball-version)
        LIMIT_COUNT 1)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${PROJECT_SOURCE_DIR}/.tarball-version)
+  string(REGEX MATCH "^[^-+~]*" number "${EXERCISES_VERSION}")
+  if(NOT number STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR ".tarball-version says ${EXERCISES_VERSION}, but "
+            "CHANGELOG.md's newest release is ${PROJECT_VERSION}: the "
+            "version's release part must be ${PROJECT_VERSION}")
+  endif()
   if(EXERCISES_VERSION MATCHES "\\+git([0-9]+)\\.")
     set(EXERCISES_SOURCE_DATE_EPOCH ${CMAKE_MATCH_1})
   endif()
 elseif(archived MATCHES "^([0-9]+) ([0-9a-f]+)$")
-  exercises_snapshot(${CMAKE_MATCH_1} 0 ${CMAKE_MATCH_2} FALSE)
+  if(EXERCISES_UNRELEASED)
+    exercises_snapshot(${CMAKE_MATCH_1} 0 ${CMAKE_MATCH_2} FALSE)
+  else()
+    set(EXERCISES_SOURCE_DATE_EPOCH ${CMAKE_MATCH_1})
+  endif()
 elseif(git_top)
   # The release: the last commit that changed its heading.
   string(REPLACE "." "\\." heading "^## \\[${PROJECT_VERSION}\\]")
@@ -111,7 +146,8 @@ elseif(git_top)
     endif()
   endif()
   set(EXERCISES_SOURCE_DATE_EPOCH ${time})
-  if(head STREQUAL release AND NOT changes AND NOT unknown)
+  if(NOT changes AND ((head STREQUAL release AND NOT unknown) OR
+                       (unknown AND NOT EXERCISES_UNRELEASED)))
     set(EXERCISES_VERSION ${PROJECT_VERSION})
   else()
     set(dirty FALSE)

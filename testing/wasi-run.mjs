@@ -5,26 +5,26 @@
 //
 // A test cannot start a process under WASI: this runner gives it the
 // functions run, record and can, in the import module "exercises", that
-// testing/process_wasi.cpp calls to start a program under this runner, its
-// input in a file and its standard output in a file or on /dev/full.
-import { spawnSync } from 'node:child_process';
-import { closeSync, existsSync, fstatSync, mkdtempSync, openSync, readFileSync,
-         readSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+// testing/process_wasi.cpp calls to run a program as a process would: in
+// this runner's own process, a fresh instance of the program's module
+// (compiled once) with the page's WASI (web/wasi.js), its input as bytes
+// and its standard output kept or failing as /dev/full does. Starting no
+// process, a run costs next to nothing however busy the machine is.
+import { readFileSync } from 'node:fs';
 import process from 'node:process';
-import { fileURLToPath } from 'node:url';
-import { WASI } from 'node:wasi';
+import { run as runProgram } from '../web/wasi.js';
 
-// Node.js says on standard error that its WASI is experimental: that line
-// is not the program's.
+// Node.js says on standard error that its WASI is experimental when the
+// module is loaded: that line is not the program's, so it is loaded only
+// once nothing listens for warnings.
 process.removeAllListeners('warning');
+const { WASI } = await import('node:wasi');
 
 // The modes of testing/process.h, by the names testing/process_wasi.cpp
 // gives them, and whether this runner can give each. A name it does not
 // know stops the test that asked, loudly.
 const outModes = { capture: true, closed: false, broken: false, sigpipe: false,
-                   full: existsSync('/dev/full') };
+                   full: true };
 const inModes = { bytes: true, pipe: false, closed: false };
 
 let instance = null;
@@ -51,51 +51,35 @@ function can(outAt, outSize, inAt, inSize) {
          known(inModes, 'input', text(inAt, inSize)) ? 1 : 0;
 }
 
-// Whatever is left in the file open at fd, from where its offset stands.
-function unread(fd) {
-  const left = Buffer.alloc(fstatSync(fd).size);
-  let size = 0;
-  for (let n; (n = readSync(fd, left, size, left.length - size, null)) > 0;) {
-    size += n;
-  }
-  return left.subarray(0, size);
-}
+const modules = new Map();
 
 function run(pathAt, pathSize, inputAt, inputSize, outAt, outSize, inAt, inSize) {
   if (!can(outAt, outSize, inAt, inSize)) {
     return 0;
   }
-  const outMode = text(outAt, outSize);
-  const bytes = memory();
   const path = text(pathAt, pathSize);
-  const dir = mkdtempSync(join(tmpdir(), 'wasi-run-'));
-  try {
-    writeFileSync(join(dir, 'in'), bytes.subarray(inputAt, inputAt + inputSize));
-    const fds = [openSync(join(dir, 'in'), 'r'),
-                 openSync(outMode === 'full' ? '/dev/full' : join(dir, 'out'), 'w'),
-                 openSync(join(dir, 'err'), 'w')];
-    const child = spawnSync(process.execPath,
-                            [fileURLToPath(import.meta.url), path],
-                            { stdio: fds, env: {} });
-    const rest = unread(fds[0]);
-    fds.forEach(closeSync);
-    if (child.error) {
-      return 0;
-    }
-    const status = child.status ?? 128;
-    const parts = [outMode === 'full' ? Buffer.alloc(0) : readFileSync(join(dir, 'out')),
-                   readFileSync(join(dir, 'err')), rest];
-    // The record: the exit status, then the sizes of standard output,
-    // standard error and the unread input, each 4 bytes little-endian,
-    // then the bytes of the three.
-    const head = Buffer.alloc(16);
-    head.writeUInt32LE(status, 0);
-    parts.forEach((part, i) => head.writeUInt32LE(part.length, 4 + 4 * i));
-    record = Buffer.concat([head, ...parts]);
-    return record.length;
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
+  if (!modules.has(path)) {
+    modules.set(path, new WebAssembly.Module(readFileSync(path)));
   }
+  const input = memory().slice(inputAt, inputAt + inputSize);
+  const result = runProgram(modules.get(path), {
+    name: path, input, full: text(outAt, outSize) === 'full',
+  });
+  if (result.trapped !== undefined) {
+    // Said on its standard error, as a process that crashed would be.
+    result.err = Buffer.concat([result.err,
+                                Buffer.from(`wasi-run.mjs: ${path}: ${result.trapped}\n`)]);
+    result.status = 1;
+  }
+  // The record: the exit status, then the sizes of standard output,
+  // standard error and the unread input, each 4 bytes little-endian,
+  // then the bytes of the three.
+  const parts = [result.out, result.err, result.unread];
+  const head = Buffer.alloc(16);
+  head.writeUInt32LE(result.status, 0);
+  parts.forEach((part, i) => head.writeUInt32LE(part.length, 4 + 4 * i));
+  record = Buffer.concat([head, ...parts]);
+  return record.length;
 }
 
 function copyRecord(to) {

@@ -454,11 +454,6 @@ async function main() {
     link.textContent = file.replace('licenses/', '');
     licenses.append(i === 0 ? '' : ', ', link);
   });
-  licenses.append(', and the shim\'s ');
-  const shim = document.createElement('a');
-  shim.href = 'browser_wasi_shim/LICENSE-MIT';
-  shim.textContent = 'MIT license';
-  licenses.append(shim);
 
   const template = document.getElementById('program');
   const sections = site.programs.map((program) => {

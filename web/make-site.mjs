@@ -1,7 +1,7 @@
 // Puts the site together from what the build made, as site.json (written
 // by web/CMakeLists.txt) lists it:
 //   node make-site.mjs <site.json> <groff, or "" where there is none>
-// The site folder gets the page, the WASI shim, LICENSE and the licenses
+// The site folder gets the page and its modules, LICENSE and the licenses
 // of the libraries in the .wasm files, each program's .wasm and its
 // explainer's, and programs.json: for each program what its man page and
 // folder say (its NAME line, manual text, example inputs, example input
@@ -20,15 +20,10 @@ const [configFile, groff] = process.argv.slice(2);
 const config = JSON.parse(readFileSync(configFile, 'utf8'));
 const site = config.site;
 rmSync(site, { recursive: true, force: true });
-mkdirSync(join(site, 'browser_wasi_shim'), { recursive: true });
-mkdirSync(join(site, 'licenses'));
+mkdirSync(join(site, 'licenses'), { recursive: true });
 
 for (const file of config.page) {
   copyFileSync(join(config.web, file), join(site, file));
-}
-const shim = join(config.web, 'browser_wasi_shim');
-for (const file of readdirSync(shim)) {
-  copyFileSync(join(shim, file), join(site, 'browser_wasi_shim', file));
 }
 copyFileSync(join(config.top, 'LICENSE'), join(site, 'LICENSE'));
 for (const entry of config.licenses) {

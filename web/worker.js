@@ -8,52 +8,21 @@
 //   { id, module, name, explain, numbers }    asks the explainer of
 //     program `name` for its facts: { id, facts } (facts.js);
 // and { id, error } where the module could not be started at all.
-import { ConsoleStdout, File, OpenFile, WASI } from './browser_wasi_shim/index.js';
 import { facts } from './facts.js';
+import { reactor, run as runProgram } from './wasi.js';
 
-// The bytes of `chunks`, one after another.
-function joined(chunks) {
-  const bytes = new Uint8Array(chunks.reduce((size, chunk) => size + chunk.length, 0));
-  let at = 0;
-  for (const chunk of chunks) {
-    bytes.set(chunk, at);
-    at += chunk.length;
-  }
-  return bytes;
+function run({ id, module, name, input }) {
+  const { out, err, status, trapped } = runProgram(module, { name, input });
+  return trapped === undefined ? { id, out, err, status } : { id, out, err, trapped };
 }
 
-async function run({ id, module, name, input }) {
-  const out = [];
-  const err = [];
-  const wasi = new WASI([name], [], [
-    new OpenFile(new File(input, { readonly: true })),
-    new ConsoleStdout((bytes) => out.push(bytes.slice())),
-    new ConsoleStdout((bytes) => err.push(bytes.slice())),
-  ]);
-  const instance = await WebAssembly.instantiate(
-    module, { wasi_snapshot_preview1: wasi.wasiImport });
-  let status = null;
-  let trapped = null;
+function explain({ id, module, name, numbers }) {
+  return { id, facts: facts[name](reactor(module), numbers) };
+}
+
+self.onmessage = ({ data }) => {
   try {
-    status = wasi.start(instance);
-  } catch (error) {
-    trapped = String(error);
-  }
-  const result = { id, out: joined(out), err: joined(err) };
-  return trapped === null ? { ...result, status } : { ...result, trapped };
-}
-
-async function explain({ id, module, name, numbers }) {
-  const wasi = new WASI([name], [], []);
-  const instance = await WebAssembly.instantiate(
-    module, { wasi_snapshot_preview1: wasi.wasiImport });
-  wasi.initialize(instance);
-  return { id, facts: facts[name](instance.exports, numbers) };
-}
-
-self.onmessage = async ({ data }) => {
-  try {
-    self.postMessage(data.explain ? await explain(data) : await run(data));
+    self.postMessage(data.explain ? explain(data) : run(data));
   } catch (error) {
     self.postMessage({ id: data.id, error: String(error) });
   }

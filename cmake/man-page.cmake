@@ -32,9 +32,9 @@ string(STRIP "${EXERCISES_WRITE_ERROR_TEXT}" EXERCISES_WRITE_ERROR_TEXT)
 #       (cmake/version.cmake)
 #   @EXERCISES_WRITE_ERROR@  the exit status on lost output
 #   @EXERCISES_SEE_ALSO@     the other programs of EXERCISES_PROGRAMS
-# Its NAME line, "<name> \- <what it does>", is added to the global
-# property EXERCISES_NAME_LINES as "<name>: <what it does>", for the
-# package's description; the page's path, to EXERCISES_MAN_PAGE_<name>.
+# What its NAME line, "<name> \- <what it does>", says it does becomes the
+# program target's property EXERCISES_WHAT, for the package's description
+# and the page; the configured page's path, EXERCISES_MAN_PAGE.
 function(exercises_man_page name)
   file(STRINGS ${name}.1.in lines)
   list(FIND lines ".SH NAME" index)
@@ -43,8 +43,7 @@ function(exercises_man_page name)
   if(NOT line MATCHES "^${name} \\\\- (.+)$")
     message(FATAL_ERROR "${name}.1.in: no NAME line \"${name} \\- ...\"")
   endif()
-  set_property(GLOBAL APPEND PROPERTY EXERCISES_NAME_LINES
-               "${name}: ${CMAKE_MATCH_1}")
+  set_target_properties(${name} PROPERTIES EXERCISES_WHAT "${CMAKE_MATCH_1}")
 
   set(EXERCISES_PROGRAM ${name})
   string(CONFIGURE "${EXERCISES_WRITE_ERROR_TEXT}" EXERCISES_WRITE_ERROR
@@ -60,7 +59,7 @@ function(exercises_man_page name)
   set(EXERCISES_MAN_TH ".TH ${title} 1 ${EXERCISES_MAN_DATE} \"${EXERCISES_MAN_SOURCE}\" \"${EXERCISES_MAN_MANUAL}\"")
   set(page ${CMAKE_CURRENT_BINARY_DIR}/${name}.1)
   configure_file(${name}.1.in ${page} @ONLY)
-  set_property(GLOBAL PROPERTY EXERCISES_MAN_PAGE_${name} ${page})
+  set_target_properties(${name} PROPERTIES EXERCISES_MAN_PAGE ${page})
   exercises_gzip(${page} ${page}.gz)
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()

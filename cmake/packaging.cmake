@@ -53,9 +53,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # The long description: each program's NAME line, wrapped at 72
 # columns, its continuation lines indented; a line that is not indented
 # ends it, since CPack strips the last line.
-get_property(name_lines GLOBAL PROPERTY EXERCISES_NAME_LINES)
 set(CPACK_PACKAGE_DESCRIPTION "The programs, each with its man page:")
-foreach(line IN LISTS name_lines)
+foreach(program IN LISTS EXERCISES_PROGRAMS)
+  get_property(what TARGET ${program} PROPERTY EXERCISES_WHAT)
+  set(line "${program}: ${what}")
   string(REPLACE " " ";" words "${line}")
   set(wrapped " ")
   set(column 1)

@@ -1,4 +1,5 @@
 # exercises_program(<name> MAIN <main source> [SOURCES <sources>...]
+#                   [SHARED <sources>...]
 #                   [TESTS <test sources>...] [EXAMPLE_TEST <suite>.<test>]
 #                   [BENCH_TARGET <ratio>])
 #
@@ -6,29 +7,28 @@
 # page (exercises_man_page) and, with BUILD_TESTING, its tests
 # (exercises_program_tests, which takes TESTS and EXAMPLE_TEST). MAIN and
 # SOURCES are each compiled once, as the object libraries <name>_main and
-# <name>_objects, which the program and its test builds share.
+# <name>_objects, which the program and its test builds share. SHARED
+# sources are the program's too, compiled once as <name>_shared, which
+# its explainer (exercises_explainer) links as well.
 # BENCH_TARGET is the most the benchmark allows the program's time to be,
 # as a ratio to a program that does nothing.
 #
 # Needs: the target `progio` (common/), exercises_warnings
-# (cmake/warnings.cmake), and example.out in the folder. Each program adds
-# a line "<name>\t<folder>\t<bench target>" to the global property
-# EXERCISES_PROGRAM_LINES, which the top CMakeLists.txt writes to
-# programs.txt for the scripts, and its MAIN and SOURCES to the global
-# property EXERCISES_SOURCES_<name>, for the page.
+# (cmake/warnings.cmake), and example.out in the folder. The program's
+# facts are properties of its target, read by name: EXERCISES_FOLDER and
+# EXERCISES_BENCH_TARGET (which the top CMakeLists.txt writes to
+# programs.txt for the scripts), EXERCISES_SOURCES (MAIN, SOURCES and
+# SHARED, for the page), and from exercises_man_page EXERCISES_WHAT and
+# EXERCISES_MAN_PAGE; an explainer adds EXERCISES_EXPLAINER.
 function(exercises_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "MAIN;BENCH_TARGET;EXAMPLE_TEST"
-                        "SOURCES;TESTS")
+                        "SOURCES;SHARED;TESTS")
   if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/example.out)
     message(FATAL_ERROR "${name}: no example.out in its folder")
   endif()
-  set_property(GLOBAL APPEND PROPERTY EXERCISES_PROGRAM_LINES
-    "${name}\t${CMAKE_CURRENT_SOURCE_DIR}\t${arg_BENCH_TARGET}")
   # The program's own files, for the page that shows them.
-  list(TRANSFORM arg_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/
-       OUTPUT_VARIABLE files)
-  set_property(GLOBAL PROPERTY EXERCISES_SOURCES_${name}
-               ${CMAKE_CURRENT_SOURCE_DIR}/${arg_MAIN} ${files})
+  set(files ${arg_MAIN} ${arg_SHARED} ${arg_SOURCES})
+  list(TRANSFORM files PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
 
   add_library(${name}_main OBJECT ${arg_MAIN})
   target_link_libraries(${name}_main PRIVATE progio)
@@ -42,8 +42,21 @@ function(exercises_program name)
     target_link_libraries(${name}_main PRIVATE ${name}_objects)
     list(APPEND objects ${name}_objects)
   endif()
+  # Object files reach only the targets that link their library directly:
+  # the program, its tests and the explainer each link <name>_shared.
+  if(arg_SHARED)
+    add_library(${name}_shared OBJECT ${arg_SHARED})
+    target_include_directories(${name}_shared PUBLIC
+                               ${CMAKE_CURRENT_SOURCE_DIR})
+    exercises_warnings(${name}_shared)
+    list(APPEND objects ${name}_shared)
+  endif()
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${objects})
+  set_target_properties(${name} PROPERTIES
+    EXERCISES_FOLDER ${CMAKE_CURRENT_SOURCE_DIR}
+    EXERCISES_BENCH_TARGET "${arg_BENCH_TARGET}"
+    EXERCISES_SOURCES "${files}")
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   exercises_man_page(${name})

@@ -77,9 +77,8 @@ function runner(module) {
   let worker = null;
   let current = null;
   let waiting = null;
-  let next = 0;
 
-  function start(job) {
+  function begin(job) {
     current = job;
     worker ??= new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
     const busy = worker;
@@ -92,7 +91,7 @@ function runner(module) {
       if (waiting) {
         const following = waiting;
         waiting = null;
-        start(following);
+        begin(following);
       }
     };
     // A run that has to be stopped takes its worker with it; the next
@@ -108,13 +107,13 @@ function runner(module) {
       event.preventDefault();
       stop({ error: `the worker that runs it failed: ${event.message ?? 'no reason given'}` });
     };
-    busy.postMessage({ ...job.message, id: job.id, module });
+    busy.postMessage({ ...job.message, module });
   }
 
   return (message) => new Promise((resolve) => {
-    const job = { message, resolve, id: (next += 1) };
+    const job = { message, resolve };
     if (current === null) {
-      start(job);
+      begin(job);
     } else {
       waiting?.resolve({ replaced: true });
       waiting = job;

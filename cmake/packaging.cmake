@@ -99,7 +99,9 @@ set(CPACK_EXERCISES_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_EXERCISES_SOURCE_DATE_EPOCH ${EXERCISES_SOURCE_DATE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack-project.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/prepack.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/repack.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/repack.cmake
+                              ${PROJECT_SOURCE_DIR}/cmake/sbom-packages.cmake)
+set(CPACK_EXERCISES_SBOM_DIR ${PROJECT_BINARY_DIR})
 
 # Debian: dependencies found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -199,6 +201,10 @@ if(EXERCISES_GIT_CHECKOUT)
             -D VERSION_FILE=${PROJECT_BINARY_DIR}/source/.tarball-version
             -D OUTPUT=${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${EXERCISES_VERSION}.tar.gz
             -P ${PROJECT_SOURCE_DIR}/cmake/source-package.cmake
+    COMMAND ${CMAKE_COMMAND}
+            -D ARTIFACT=${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${EXERCISES_VERSION}.tar.gz
+            -D VERSION=${EXERCISES_VERSION} -D EPOCH=${EXERCISES_SOURCE_DATE_EPOCH}
+            -P ${PROJECT_SOURCE_DIR}/cmake/sbom.cmake
     VERBATIM)
 else()
   add_custom_target(source_package

@@ -366,7 +366,7 @@ async function start(program, section) {
       summary.textContent = `${program.name} ran: exit status ${status.textContent}, ` +
         `${counted(answer.out.length, 'byte')} on standard output, ` +
         `${counted(answer.err.length, 'byte')} on standard error.${verdict}`;
-      picture?.update?.(answer, input);
+      picture?.update?.(answer);
     }
     section.dataset.state = 'done';
     section.dataset.runs = String(Number(section.dataset.runs ?? 0) + 1);

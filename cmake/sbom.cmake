@@ -22,12 +22,7 @@ function(run)
   execute_process(COMMAND ${ARGN} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
-# exercises_json_string(<text> <variable>): <text> as a JSON string.
-function(exercises_json_string text out)
-  string(REPLACE "\\" "\\\\" text "${text}")
-  string(REPLACE "\"" "\\\"" text "${text}")
-  set(${out} "\"${text}\"" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/json.cmake)
 
 get_filename_component(artifact_name ${ARTIFACT} NAME)
 set(tree ${OUTPUT}.tree)

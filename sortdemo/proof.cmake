@@ -18,13 +18,7 @@ cmake_minimum_required(VERSION 3.25)
 set(steps 3000000)
 set(timeout 600)
 
-# exercises_json_string(<text> <variable>): <text> as a JSON string.
-function(exercises_json_string text out)
-  string(REPLACE "\\" "\\\\" text "${text}")
-  string(REPLACE "\"" "\\\"" text "${text}")
-  string(REPLACE "\n" "\\n" text "${text}")
-  set(${out} "\"${text}\"" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/json.cmake)
 
 # The contracts: each /*@ ... */ block of sort.h. A block followed by a
 # declaration is that routine's contract, and the // lines right above it

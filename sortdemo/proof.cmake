@@ -115,8 +115,7 @@ if(FRAMA_C)
          "${frama_c_version} (WP, runtime errors included), ${provers}")
   if(NOT proved EQUAL goals OR goals EQUAL 0)
     # Every goal WP reports without "Valid" is one left open.
-    string(REGEX MATCHALL "\\[wp\\] \\[[^]\n]*\\] Goal [A-Za-z0-9_]+ :[^\n]*|\\[wp\\] \\[[A-Za-z]+\\] Goal [A-Za-z0-9_]+\n"
-           reported "${log}")
+    string(REGEX MATCHALL "Goal [A-Za-z0-9_]+[^\n]*" reported "${log}")
     set(open_goals "")
     foreach(line IN LISTS reported)
       if(NOT line MATCHES ": Valid" AND line MATCHES "Goal ([A-Za-z0-9_]+)")

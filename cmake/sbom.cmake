@@ -18,10 +18,6 @@ if(NOT OUTPUT)
   set(OUTPUT ${ARTIFACT}.spdx.json)
 endif()
 
-function(run)
-  execute_process(COMMAND ${ARGN} COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
-
 include(${CMAKE_CURRENT_LIST_DIR}/json.cmake)
 
 get_filename_component(artifact_name ${ARTIFACT} NAME)
@@ -29,7 +25,8 @@ set(tree ${OUTPUT}.tree)
 file(REMOVE_RECURSE ${tree})
 file(MAKE_DIRECTORY ${tree})
 if(ARTIFACT MATCHES "\\.deb$")
-  run(dpkg-deb -x ${ARTIFACT} ${tree})
+  execute_process(COMMAND dpkg-deb -x ${ARTIFACT} ${tree}
+                  COMMAND_ERROR_IS_FATAL ANY)
 elseif(ARTIFACT MATCHES "\\.rpm$")
   execute_process(COMMAND rpm2cpio ${ARTIFACT}
                   COMMAND cpio -idm --quiet --no-absolute-filenames
@@ -41,6 +38,7 @@ file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${tree} ${tree}/*)
 list(SORT files)
 
 set(entries "")
+set(separator "")
 set(relationships "")
 set(sha1s "")
 set(i 0)

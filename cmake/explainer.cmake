@@ -37,7 +37,8 @@ function(exercises_explainer name)
     target_link_libraries(${name}_explainer PRIVATE ${name}_explainer_objects
                           ${routines})
     # A reactor: no main, its exported functions called by the page.
-    target_link_options(${name}_explainer PRIVATE -mexec-model=reactor)
+    target_link_options(${name}_explainer PRIVATE -mexec-model=reactor
+                        ${EXERCISES_WASM_LINK_OPTIONS})
     set_target_properties(${name} PROPERTIES
                           EXERCISES_EXPLAINER ${name}_explainer)
   endif()

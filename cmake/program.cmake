@@ -18,8 +18,9 @@
 # facts are properties of its target, read by name: EXERCISES_FOLDER and
 # EXERCISES_BENCH_TARGET (which the top CMakeLists.txt writes to
 # programs.txt for the scripts), EXERCISES_SOURCES (MAIN, SOURCES and
-# SHARED, for the page), and from exercises_man_page EXERCISES_WHAT and
-# EXERCISES_MAN_PAGE; an explainer adds EXERCISES_EXPLAINER.
+# SHARED, for the page), EXERCISES_MAIN (for its traced build), and from
+# exercises_man_page EXERCISES_WHAT and EXERCISES_MAN_PAGE; an explainer
+# adds EXERCISES_EXPLAINER, a traced build EXERCISES_TRACE.
 function(exercises_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "MAIN;BENCH_TARGET;EXAMPLE_TEST"
                         "SOURCES;SHARED;TESTS")
@@ -53,10 +54,12 @@ function(exercises_program name)
   endif()
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${objects})
+  target_link_options(${name} PRIVATE ${EXERCISES_WASM_LINK_OPTIONS})
   set_target_properties(${name} PROPERTIES
     EXERCISES_FOLDER ${CMAKE_CURRENT_SOURCE_DIR}
     EXERCISES_BENCH_TARGET "${arg_BENCH_TARGET}"
-    EXERCISES_SOURCES "${files}")
+    EXERCISES_SOURCES "${files}"
+    EXERCISES_MAIN ${CMAKE_CURRENT_SOURCE_DIR}/${arg_MAIN})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   exercises_man_page(${name})

@@ -16,9 +16,11 @@ set(CMAKE_SYSROOT /usr)
 # them (cmake/googletest.cmake), and so is everything else.
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
 
-# The programs carry no debug sections: the C and C++ libraries' DWARF
-# would be most of their bytes, and the page fetches them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--strip-debug)
+# The programs and explainers carry no debug sections: the C and C++
+# libraries' DWARF would be most of their bytes, and the page fetches
+# them. Their functions link with these options (a traced build keeps its
+# DWARF until its map of lines is made from it).
+set(EXERCISES_WASM_LINK_OPTIONS -Wl,--strip-debug)
 
 # What the build needs from the WASI sysroot and compiler-rt, each named
 # with the Debian package that has it, before a compiler check fails on

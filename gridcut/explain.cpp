@@ -318,3 +318,14 @@ int cuts_piece(int i, int row, int col) {
              ? cut_piece[i][row][col]
              : -1;
 }
+
+int cuts_capacity() { return max_cuts; }
+int cuts_most_points() { return max_points; }
+int cuts_side() { return sizeof cut_piece[0] / sizeof cut_piece[0][0]; }
+int cuts_first_steps() { return sizeof from_step / sizeof from_step[0]; }
+const int *cuts_lengths() { return cut_length; }
+const int *cuts_rows() { return &cut_row[0][0]; }
+const int *cuts_cols() { return &cut_col[0][0]; }
+const int *cuts_pieces() { return &cut_piece[0][0][0]; }
+const int *cuts_by_steps() { return by_steps; }
+const int *cuts_from() { return from_step; }

@@ -33,4 +33,23 @@ EXPORTED("cuts_col") int cuts_col(int i, int j);
 // i; the square at row 0, column 0 is in piece 0.
 EXPORTED("cuts_piece") int cuts_piece(int i, int row, int col);
 
+// The same facts as arrays of ints, for the page to read at once: the
+// shape they have, then where each starts in memory.
+//   cuts_capacity    the most cuts the arrays hold (their first dimension);
+//   cuts_most_points the most points of a cut (the second of the points');
+//   cuts_side        the squares per side (pieces: [cut][row][col]);
+//   cuts_first_steps the number of first steps (up, right, down, left).
+EXPORTED("cuts_capacity") int cuts_capacity();
+EXPORTED("cuts_most_points") int cuts_most_points();
+EXPORTED("cuts_side") int cuts_side();
+EXPORTED("cuts_first_steps") int cuts_first_steps();
+// [cut] points; [cut][point] rows and columns; [cut][row][col] pieces;
+// [steps] walks (steps 0 to cuts_most_points - 1); [first step] walks.
+EXPORTED("cuts_lengths") const int *cuts_lengths();
+EXPORTED("cuts_rows") const int *cuts_rows();
+EXPORTED("cuts_cols") const int *cuts_cols();
+EXPORTED("cuts_pieces") const int *cuts_pieces();
+EXPORTED("cuts_by_steps") const int *cuts_by_steps();
+EXPORTED("cuts_from") const int *cuts_from();
+
 #endif

@@ -1,8 +1,6 @@
 #include "sort.h"
 
-// swap is in swap.cpp, a file of its own, so that the page's explainer
-// (explain.cpp) can link these routines with a swap that records each
-// exchange.
+// swap is in swap.cpp, a file of its own, with its own contract.
 //
 // The loops' ACSL states what holds at each test: the scans' positions,
 // what each side of the range is known to hold, and a variant that every

@@ -3,9 +3,12 @@
 // Firefox ESR through puppeteer-core, and checks what the page shows:
 // each program's bytes against what the program itself writes under
 // Node.js's WASI, an error then a success, a megabyte of input, a missing
-// and a swapped .wasm, the page opened as a file, the pictures' facts,
-// axe-core's accessibility rules and a phone-sized screen. Saves
-// screenshots in <screenshots>.
+// and a swapped .wasm, a Worker that fails, main.js missing or served as
+// text, the page opened as a file, the pictures' facts against the traced
+// builds' runs, axe-core's accessibility rules after each picture is
+// stepped, in the light and the dark scheme, and a phone-sized screen.
+// Each scenario is reported on its own: one that fails or times out does
+// not hide the ones after it. Saves screenshots in <screenshots>.
 //   node browser-test.mjs chromium|firefox <site tarball> <programs.txt>
 //        <wasi-run.mjs> <screenshots> [<npm>]
 // Installs puppeteer-core and axe-core with npm (package-lock.json) beside
@@ -14,7 +17,7 @@
 // EXERCISES_BROWSER_TESTS_REQUIRED=1 (CI) those fail instead.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync,
-         rmSync } from 'node:fs';
+         rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize } from 'node:path';
@@ -84,6 +87,9 @@ const site = join(work, readdirSync(work)[0]);
 const broken = {
   missing: (dir) => rmSync(join(dir, 'gridcut.wasm')),
   swapped: (dir) => cpSync(join(dir, 'gridcut.wasm'), join(dir, 'sortdemo.wasm')),
+  workerless: (dir) => writeFileSync(join(dir, 'worker.js'), "throw new Error('no worker here');\n"),
+  mainless: (dir) => rmSync(join(dir, 'main.js')),
+  plain: () => {},
 };
 for (const [name, breakIt] of Object.entries(broken)) {
   cpSync(site, join(work, name), { recursive: true });
@@ -112,7 +118,10 @@ const server = createServer((request, response) => {
     response.writeHead(404).end();
     return;
   }
-  response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'text/plain' });
+  // /plain/ serves main.js as text, which a browser does not run.
+  const type = first === 'plain' && file.endsWith('main.js') ? 'text/plain'
+    : types[extname(file)] ?? 'text/plain';
+  response.writeHead(200, { 'Content-Type': type });
   response.end(readFileSync(file));
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -136,6 +145,23 @@ const options = which === 'chromium'
 const browser = await puppeteer.launch(options);
 const programs = readFileSync(programsFile, 'utf8').trim().split('\n')
   .map((line) => line.split('\t'));
+const built = JSON.parse(readFileSync(join(site, 'programs.json'), 'utf8'));
+const builtProgram = (name) => built.programs.find((program) => program.name === name);
+
+// Each scenario on its own: a failing wait fails that scenario, and the
+// next one still runs.
+async function scenario(name, body) {
+  console.log(`-- ${name}`);
+  const began = Date.now();
+  try {
+    await body();
+  } catch (error) {
+    failures += 1;
+    console.log(`FAIL: ${name}: it stopped: ${String(error).split('\n')[0]}`);
+  }
+  console.log(`   (${((Date.now() - began) / 1000).toFixed(1)} s)`);
+}
+
 try {
   const page = await browser.newPage();
   page.setDefaultTimeout(120000);
@@ -164,146 +190,270 @@ try {
     await page.waitForSelector('body[data-ready="true"]');
   };
   const text = (selector) => page.$eval(selector, (node) => node.textContent);
+  const openAll = () => page.$$eval('details', (all) => all.forEach((d) => { d.open = true; }));
+  // The count a source table shows beside the line whose code is `code`.
+  const ran = (name, code) => page.$$eval(`#${name} .source tr`, (rows, wanted) => rows
+    .filter((row) => row.cells[2]?.textContent.trim() === wanted)
+    .map((row) => row.cells[1].textContent), code);
+  // Steps a stepper: the button `which` (Previous, Next) `times` times, or
+  // to step k through its slider.
+  const stepTo = (selector, k) => page.$eval(selector, (box, to) => {
+    const slider = box.querySelector('input[type="range"]');
+    slider.value = String(to);
+    slider.dispatchEvent(new Event('input'));
+    return [box.querySelector('.position').textContent, box.querySelector('.step').textContent];
+  }, k);
 
-  // Every program on its example, beside its expected output.
-  await open(address);
-  for (const [name, folder] of programs) {
-    const example = readFileSync(join(folder, 'example.out'), 'utf8');
-    const on = await shown(name);
-    compare(`${name}, its example`, on, { out: example, err: '', status: '0' });
-    check(`${name}: marked as the expected output`, on.match, 'true');
-    const manual = await text(`#${name} .manual pre`);
-    holds(`${name}: its manual, with DESCRIPTION, EXIT STATUS and EXAMPLES`,
-          ['DESCRIPTION', 'EXIT STATUS', 'EXAMPLES'].every((head) => manual.includes(head)));
-    holds(`${name}: its source`, (await text(`#${name} .source`)).includes('int main('));
-  }
-  // sortdemo's contracts and their proof, as the build wrote them.
-  const proof = JSON.parse(readFileSync(join(site, 'programs.json'), 'utf8'))
-    .programs.find((program) => program.name === 'sortdemo').proof;
-  const contracts = await page.$eval('#sortdemo .contracts', (details) => ({
-    hidden: details.hidden,
-    proof: details.querySelector('.proof').textContent,
-    routines: [...details.querySelectorAll('.contract')].map((figure) => ({
-      declaration: figure.querySelector('figcaption').textContent,
-      words: figure.querySelector('p').textContent,
-      acsl: figure.querySelector('pre').textContent,
-    })),
-    definitions: details.querySelector('.definitions pre').textContent,
-  }));
-  check('sortdemo: its contracts shown', contracts.hidden, false);
-  check('sortdemo: the contracts of swap, partition and quicksort',
-        contracts.routines.map((r) => r.declaration.replace(/\(.*/, '')).join(', '),
-        'void swap, int partition, void quicksort');
-  for (const [i, routine] of proof.routines.entries()) {
-    const on = contracts.routines[i] ?? {};
-    check(`sortdemo: ${routine.name}'s contract in words`, on.words, routine.words);
-    check(`sortdemo: ${routine.name}'s contract in ACSL`, on.acsl, routine.acsl);
-    holds(`sortdemo: ${routine.name}'s ACSL states what it assigns and ensures`,
-          /assigns/.test(on.acsl ?? '') && /ensures/.test(on.acsl ?? ''));
-  }
-  check('sortdemo: the definitions the contracts use', contracts.definitions, proof.definitions);
-  holds(`sortdemo: the proof's result (${contracts.proof})`, proof.result
-    ? /^Proved when this page was built: proved (\d+)\/\1 with Frama-C /.test(contracts.proof)
-    : contracts.proof.startsWith('This page was built without running the proof'));
-  if (process.env.EXERCISES_PROOF_REQUIRED === '1') {
-    holds('sortdemo: the site was built with the proof run', proof.result !== null);
-  }
-  for (const [name] of programs) {
-    if (name !== 'sortdemo') {
-      check(`${name}: no contracts section`, await page.$eval(`#${name} .contracts`,
-                                                              (d) => d.hidden), true);
+  await scenario('every program on its example', async () => {
+    await open(address);
+    for (const [name, folder] of programs) {
+      const example = readFileSync(join(folder, 'example.out'), 'utf8');
+      const on = await shown(name);
+      compare(`${name}, its example`, on, { out: example, err: '', status: '0' });
+      check(`${name}: marked as the expected output`, on.match, 'true');
+      holds(`${name}: the match said plainly`,
+            (await text(`#${name} .verdict`)).includes('matches the expected output'));
+      const manual = await text(`#${name} .manual pre`);
+      holds(`${name}: its manual, with DESCRIPTION, EXIT STATUS and EXAMPLES`,
+            ['DESCRIPTION', 'EXIT STATUS', 'EXAMPLES'].every((head) => manual.includes(head)));
+      holds(`${name}: its source`, (await text(`#${name} .source`)).includes('int main('));
     }
-  }
-  // The bytes that cannot be seen, marked as the page draws them.
-  // (Firefox gives the rule's attr() as it stands, Chromium its value.)
-  const marks = (selector) => page.$$eval(`${selector} .mark`, (all) => all.map((mark) => {
-    const content = window.getComputedStyle(mark, '::after').content;
-    return content === 'attr(data-mark)' ? `"${mark.dataset.mark}"` : content;
-  }).join(' '));
-  check('sortdemo: its line end marked', await marks('#sortdemo .stdout pre'), '"⏎"');
-  check('sortdemo: its empty standard error marked', await marks('#sortdemo .stderr pre'),
-        '"(nothing written)"');
-  check('sortdemo: the blank at the end of its line marked',
-        await page.$eval('#sortdemo .stdout pre .blank', (blank) => blank.textContent), ' ');
-  check('collabel: no newline at the end, marked', await marks('#collabel .stdout pre'),
-        '" (no newline at end)"');
-  const version = /^exercises-(.*)-web\.tar\.gz$/.exec(tarball.split('/').pop())[1];
-  check('the version', await text('#version'), version);
-  check('nothing still says Loading', await page.$$eval('#loading:not([hidden])', (n) => n.length), 0);
-
-  // The pictures, with every text alternative opened.
-  await page.$$eval('details', (all) => all.forEach((d) => { d.open = true; }));
-  await page.waitForSelector('#sortdemo .picture[data-steps]');
-  await page.waitForSelector('#gridcut .picture[data-cut]');
-  const steps = await text('#sortdemo ol.steps');
-  const arrays = ['2 1 5 24 6 8 19 27 6 12 13 17', '1 2 5 24 6 8 19 27 6 12 13 17',
-                  '1 2 5 13 6 8 19 17 6 12 24 27', '1 2 5 6 6 8 12 13 17 19 24 27'];
-  let from = 0;
-  for (const array of arrays) {
-    const found = steps.indexOf(`: ${array}`, from);
-    holds(`sortdemo's steps hold ${array} in order`, found >= 0);
-    from = found + 1;
-  }
-  holds('sortdemo: partition 0..11, pivot 5, ends at 2',
-        steps.includes('partition 0..11, pivot 5, ends at 2: 2 1 5 24 6 8 19 27 6 12 13 17'));
-  // Stepping: Next until each of the first four partitions has ended.
-  const placed = [];
-  for (let i = 0; i < 40 && placed.length < 4; i += 1) {
-    await page.click('#sortdemo .controls button:nth-of-type(2)');
-    const step = await text('#sortdemo p.step');
-    if (step.includes(', ends at ')) {
-      placed.push(step.split(': ').pop());
-    }
-  }
-  check('sortdemo, stepped: the arrays after partitions 1 to 4', placed.join(' | '), arrays.join(' | '));
-  await (await page.$('#sortdemo .picture')).screenshot({ path: join(shots, 'sortdemo.png') });
-
-  const ownList = async (list) => {
-    const before = await page.$eval('#sortdemo ol.steps', (ol) => ol.textContent);
-    await page.$eval('#sortdemo-list', (input) => { input.value = ''; });
-    await page.type('#sortdemo-list', list);
-    await page.click('#sortdemo .list-form button[type="submit"]');
-    await page.waitForFunction((old) => document.querySelector('#sortdemo ol.steps').textContent !== old,
-                               {}, before);
-    return page.$$eval('#sortdemo ol.steps li', (items) => items.map((li) => li.textContent));
-  };
-  // The array after the last partition, which the calls after it leave.
-  const sorted = (own) => own.filter((step) => step.includes(' ends at ')).pop().split(': ').pop();
-  let own = await ownList('5 4 3 2 1');
-  check('sortdemo, 5 4 3 2 1: sorted', sorted(own), '1 2 3 4 5');
-  own = await ownList('7 7 7 7 7');
-  check('sortdemo, five equal keys: the first partition',
-        own.slice(1, 4).map((step) => step.replace(/: [-\d ]+$/, '')).join(' | '),
-        'partition 0..4, pivot 7: exchange positions 1 and 4 | ' +
-        'partition 0..4, pivot 7: exchange positions 2 and 3 | partition 0..4, pivot 7, ends at 2');
-  own = await ownList('2147483647, -2147483648, 0');
-  check('sortdemo, extreme values sorted', sorted(own), '-2147483648 0 2147483647');
-
-  const chart = await page.$$eval('#gridcut table tr td:nth-child(2)', (cells) => cells.map((c) => c.textContent));
-  check("gridcut's chart", chart.join(' '), '4 24 72 80 168 168 344 304 528 176 168');
-  holds('gridcut: 1018 cuts', (await text('#gridcut .picture')).includes('of the 1018'));
-  // Every cut drawn, one after another.
-  const drawn = await page.$eval('#gridcut .picture', async (picture) => {
-    const next = picture.querySelectorAll('.controls button')[1];
-    const seen = new Set();
-    for (let i = 0; i < 1018; i += 1) {
-      seen.add(picture.querySelector('p.cut').textContent.split(',')[0]);
-      next.click();
-    }
-    return [seen.size, picture.dataset.cut, picture.querySelectorAll('svg polyline').length];
+    const version = /^exercises-(.*)-web\.tar\.gz$/.exec(tarball.split('/').pop())[1];
+    check('the version', await text('#version'), version);
+    check('nothing still says Loading', await page.$$eval('#loading:not([hidden])', (n) => n.length), 0);
+    check('each traced build fetched once', requests
+      .filter((url) => url.endsWith('-trace.wasm')).length, programs.length);
   });
-  check('gridcut: every one of the 1018 cuts drawn, then back to the first', drawn.join(' '), '1018 1 1');
-  await page.$eval('#gridcut-cut', (input) => { input.value = '1018'; input.dispatchEvent(new Event('change')); });
-  holds('gridcut: cut 1018 of 1018', (await text('#gridcut p.cut')).startsWith('Cut 1018 of 1018'));
-  await (await page.$('#gridcut .picture')).screenshot({ path: join(shots, 'gridcut.png') });
 
-  const digits = await text('#digiteq .picture');
-  holds('digiteq: 11/3 and 41/9', digits.includes('726/198 = 5 + 4/3 + 11/3 = 10') &&
-        digits.includes('738/162 = 5 + 4/9 + 41/9 = 10'));
-  const whole = await page.$$eval('#digiteq li.whole', (items) => items.map((li) => li.textContent.split(' =')[0]));
-  check('digiteq: the solutions whose fractions are both whole', whole.join(' | '),
-        '3 + 5/1 + 972/486 | 4 + 9/3 + 528/176 | 5 + 3/1 + 972/486 | 6 + 4/2 + 358/179 | 6 + 4/2 + 718/359');
-  await (await page.$('#digiteq .picture')).screenshot({ path: join(shots, 'digiteq.png') });
+  await scenario("sortdemo's contracts and their proof", async () => {
+    const proof = builtProgram('sortdemo').proof;
+    const contracts = await page.$eval('#sortdemo .contracts', (details) => ({
+      hidden: details.hidden,
+      proof: details.querySelector('.proof').textContent,
+      routines: [...details.querySelectorAll('.contract')].map((figure) => ({
+        declaration: figure.querySelector('figcaption').textContent,
+        words: figure.querySelector('p').textContent,
+        acsl: figure.querySelector('pre').textContent,
+      })),
+      definitions: details.querySelector('.definitions pre').textContent,
+    }));
+    check('sortdemo: its contracts shown', contracts.hidden, false);
+    check('sortdemo: the contracts of swap, partition and quicksort',
+          contracts.routines.map((r) => r.declaration.replace(/\(.*/, '')).join(', '),
+          'void swap, int partition, void quicksort');
+    for (const [i, routine] of proof.routines.entries()) {
+      const on = contracts.routines[i] ?? {};
+      check(`sortdemo: ${routine.name}'s contract in words`, on.words, routine.words);
+      check(`sortdemo: ${routine.name}'s contract in ACSL`, on.acsl, routine.acsl);
+      holds(`sortdemo: ${routine.name}'s ACSL states what it assigns and ensures`,
+            /assigns/.test(on.acsl ?? '') && /ensures/.test(on.acsl ?? ''));
+    }
+    check('sortdemo: the definitions the contracts use', contracts.definitions, proof.definitions);
+    holds(`sortdemo: the proof's result (${contracts.proof})`, proof.result
+      ? /^Proved when this page was built: proved (\d+)\/\1 with Frama-C /.test(contracts.proof)
+      : contracts.proof.startsWith('This page was built without running the proof'));
+    if (process.env.EXERCISES_PROOF_REQUIRED === '1') {
+      holds('sortdemo: the site was built with the proof run', proof.result !== null);
+    }
+    for (const [name] of programs) {
+      if (name !== 'sortdemo') {
+        check(`${name}: no contracts section`, await page.$eval(`#${name} .contracts`,
+                                                                (d) => d.hidden), true);
+      }
+    }
+  });
+
+  await scenario('the bytes that cannot be seen, marked', async () => {
+    // (Firefox gives the rule's attr() as it stands, Chromium its value.)
+    const marks = (selector) => page.$$eval(`${selector} .mark`, (all) => all.map((mark) => {
+      const content = window.getComputedStyle(mark, '::after').content;
+      return content === 'attr(data-mark)' ? `"${mark.dataset.mark}"` : content;
+    }).join(' '));
+    check('sortdemo: its line end marked', await marks('#sortdemo .stdout pre'), '"⏎"');
+    check('sortdemo: its empty standard error marked', await marks('#sortdemo .stderr pre'),
+          '"(nothing written)"');
+    check('sortdemo: the blank at the end of its line marked',
+          await page.$eval('#sortdemo .stdout pre .blank', (blank) => blank.textContent), ' ');
+    check('collabel: no newline at the end, marked', await marks('#collabel .stdout pre'),
+          '" (no newline at end)"');
+  });
+
+  await scenario("sortdemo's traced run, step by step", async () => {
+    await openAll();
+    await page.waitForSelector('#sortdemo .picture[data-steps]');
+    const steps = await page.$$eval('#sortdemo ol.steps li', (items) => items.map((li) => li.textContent));
+    check('sortdemo: the demonstration list, from the traced run',
+          await page.$eval('#sortdemo-list', (input) => input.value), '5 13 6 24 2 8 19 27 6 12 1 17');
+    holds('sortdemo: the first comparison, 0 >= 11', steps[0]?.endsWith('0 >= 11 is false'));
+    holds('sortdemo: the left scan compares 13 >= 5', steps.some((step) => step.includes('13 >= 5 is true')));
+    holds('sortdemo: the right scan compares 17 > 5', steps.some((step) => step.includes('17 > 5 is true')));
+    const exchanges = steps.filter((step) => step.includes('exchange positions'));
+    holds(`sortdemo: the first exchange at positions 1 and 10 (${exchanges[0]})`,
+          exchanges[0]?.includes('exchange positions 1 and 10: 5 1 6 24 2 8 19 27 6 12 13 17'));
+    const arrays = ['2 1 5 24 6 8 19 27 6 12 13 17', '1 2 5 24 6 8 19 27 6 12 13 17',
+                    '1 2 5 13 6 8 19 17 6 12 24 27', '1 2 5 6 6 8 12 13 17 19 24 27'];
+    let from = 0;
+    for (const array of arrays) {
+      const found = exchanges.findIndex((step, i) => i >= from && step.endsWith(`: ${array}`));
+      holds(`sortdemo's exchanges reach ${array} in order`, found >= 0);
+      from = found + 1;
+    }
+    check('sortdemo: the steps counted', await text('#sortdemo .picture .about'),
+          `${steps.length} steps: ${steps.length - exchanges.length} comparisons and ` +
+          `${exchanges.length} exchanges, from the run of sortdemo's own quicksort, partition ` +
+          "and swap, built with the compiler's tracing.");
+    check("sortdemo: the left scan's comparison ran 20 times",
+          (await ran('sortdemo', 'if (arr[left] >= pivot) {')).join(' '), '20');
+    check("sortdemo: the right scan's comparison ran 23 times",
+          (await ran('sortdemo', '} while (arr[right] > pivot);')).join(' '), '23');
+    // Stepping: each position's text is that step of the list, with its
+    // boxes and stack.
+    const picture = '#sortdemo .picture';
+    for (const k of [1, 2, Math.ceil(steps.length / 2), steps.length]) {
+      const [position, step] = await stepTo(`${picture} .stepper`, k);
+      check(`sortdemo: step ${k}'s position`, position, `step ${k} of ${steps.length}`);
+      check(`sortdemo: step ${k}'s text`, step, steps[k - 1]);
+    }
+    await page.click(`${picture} .controls button:nth-of-type(1)`);
+    check('sortdemo: Previous from the last step',
+          (await text(`${picture} .position`)), `step ${steps.length - 1} of ${steps.length}`);
+    const [, firstExchange] = await stepTo(`${picture} .stepper`, steps.indexOf(exchanges[0]) + 1);
+    check('sortdemo: the first exchange drawn',
+          await page.$$eval(`${picture} .cell.moved .index`, (cells) => cells.map((c) => c.textContent).join(' ')),
+          '1 10');
+    holds(`sortdemo: the stack at the first exchange (${firstExchange})`,
+          (await page.$$eval(`${picture} ol.stack li`, (items) => items.map((li) => li.textContent)))
+            .join(' | ') === 'quicksort 0..11 | partition 0..11 | swap');
+    await (await page.$(picture)).screenshot({ path: join(shots, 'sortdemo.png') });
+  });
+
+  await scenario('sortdemo, lists of its own', async () => {
+    const ownList = async (list) => {
+      const before = await page.$eval('#sortdemo ol.steps', (ol) => ol.textContent);
+      await page.$eval('#sortdemo-list', (input) => { input.value = ''; });
+      await page.type('#sortdemo-list', list);
+      await page.click('#sortdemo .list-form button[type="submit"]');
+      await page.waitForFunction((old) => document.querySelector('#sortdemo ol.steps').textContent !== old,
+                                 {}, before);
+      return page.$$eval('#sortdemo ol.steps li', (items) => items.map((li) => li.textContent));
+    };
+    const sorted = (own) => own.filter((step) => step.includes('exchange positions')).pop()?.split(': ').pop();
+    let own = await ownList('5 4 3 2 1');
+    check('sortdemo, 5 4 3 2 1: sorted', sorted(own), '1 2 3 4 5');
+    own = await ownList('7 7 7 7 7');
+    check('sortdemo, five equal keys: the first partition\'s exchanges',
+          own.filter((step) => step.includes('exchange')).slice(0, 3)
+            .map((step) => step.replace(/^.*(exchange positions \d+ and \d+).*$/, '$1')).join(' | '),
+          'exchange positions 1 and 4 | exchange positions 2 and 3 | exchange positions 0 and 2');
+    own = await ownList('2147483647, -2147483648, 0');
+    check('sortdemo, extreme values sorted', sorted(own), '-2147483648 0 2147483647');
+    await page.$eval('#sortdemo-list', (input) => { input.value = '1 x 2'; });
+    await page.click('#sortdemo .list-form button[type="submit"]');
+    check('sortdemo: a word that is no integer, said',
+          await text('#sortdemo .picture .problem'), '"x" is not an integer.');
+    await page.click('#sortdemo .list-form button[type="button"]');
+    await page.waitForFunction(() => document.querySelector('#sortdemo .picture .problem').hidden);
+  });
+
+  await scenario("gridcut's search, stepped", async () => {
+    await page.waitForSelector('#gridcut .picture[data-search-steps]');
+    const said = await text('#gridcut .picture p.searched');
+    check('gridcut: the search in numbers', said,
+          'The search called dfs 4,061 times; 4,040 steps were refused onto a marked point; ' +
+          '2,036 walks reached the border. gridcut printed 509.');
+    const steps = await page.$$eval('#gridcut ol.steps li', (items) => items.map((li) => li.textContent));
+    check('gridcut: the first steps as text', steps.slice(0, 4).join(' | '), [
+      'the centre (3, 3) marked',
+      'the lead steps to (2, 3), the mirror to (4, 3) (1 step each way)',
+      'the lead steps to (1, 3), the mirror to (5, 3) (2 steps each way)',
+      'the lead steps to (0, 3), the mirror to (6, 3) (3 steps each way)'].join(' | '));
+    check('gridcut: the first walk', steps[4], 'walk 1 completed: the lead is on the border at (0, 3)');
+    const total = Number((await text('#gridcut .picture .stepper .position')).split(' of ')[1].replaceAll(',', ''));
+    check('gridcut: dfs ran 4,061 times, as its source says',
+          (await ran('gridcut', 'void dfs(point lead, point mirror) {')).join(' '), '4,061');
+    await page.$eval('#gridcut-walk', (input) => { input.value = '2036'; input.dispatchEvent(new Event('change')); });
+    holds('gridcut: walk 2036 jumped to', (await text('#gridcut .picture .stepper .step')).startsWith('walk 2,036 completed'));
+    const middle = Math.ceil(total / 2);
+    const [position, step] = await stepTo('#gridcut .picture .stepper', middle);
+    check('gridcut: the middle of the search', position,
+          `step ${middle.toLocaleString('en-US')} of ${total.toLocaleString('en-US')}`);
+    check('gridcut: the middle step, as text in its list', await page.$eval('#gridcut ol.steps', (ol, k) =>
+      ol.children[k - Number(ol.start)]?.textContent, middle), step);
+    await page.$eval('#gridcut-walk', (input) => { input.value = '1.5'; input.dispatchEvent(new Event('change')); });
+    holds('gridcut: walk 1.5 refused, saying what is accepted',
+          (await text('#gridcut .picture .note')).startsWith('Type a whole number of walk from 1 to 2,036'));
+  });
+
+  await scenario('gridcut: every cut, its pieces following the cut', async () => {
+    await page.waitForSelector('#gridcut .picture[data-cut]');
+    const chart = await page.$$eval('#gridcut details.chart tr td:nth-child(2)', (cells) => cells.map((c) => c.textContent));
+    check("gridcut's chart", chart.join(' '), '4 24 72 80 168 168 344 304 528 176 168');
+    // Two side-by-side squares are in different pieces exactly when the
+    // side between them is on the cut: checked on every cut.
+    const wrong = await page.$eval('#gridcut .picture', async (picture) => {
+      const next = [...picture.querySelectorAll('.controls button')].find((b) => b.textContent === 'Next' &&
+        b.closest('[aria-label="Cuts"]'));
+      const bad = [];
+      for (let i = 0; i < 1018; i += 1) {
+        const said = picture.querySelector('p.cut').textContent;
+        const points = [...said.matchAll(/\((\d), (\d)\)/g)].map((m) => [Number(m[1]), Number(m[2])]);
+        const sides = new Set();
+        for (let j = 1; j < points.length; j += 1) {
+          sides.add([points[j - 1], points[j]].map((p) => p.join(',')).sort().join(' '));
+        }
+        const piece = (r, c) => picture.querySelector(`rect:nth-of-type(${r * 6 + c + 1})`).dataset.piece;
+        for (let r = 0; r < 6; r += 1) {
+          for (let c = 0; c < 6; c += 1) {
+            // The side to the right of (r, c) runs from (r, c + 1) to (r + 1, c + 1).
+            if (c < 5 && (piece(r, c) !== piece(r, c + 1)) !== sides.has(`${r},${c + 1} ${r + 1},${c + 1}`)) {
+              bad.push(`${said.split(',')[0]}: squares (${r}, ${c}) and (${r}, ${c + 1})`);
+            }
+            if (r < 5 && (piece(r, c) !== piece(r + 1, c)) !== sides.has(`${r + 1},${c} ${r + 1},${c + 1}`)) {
+              bad.push(`${said.split(',')[0]}: squares (${r}, ${c}) and (${r + 1}, ${c})`);
+            }
+          }
+        }
+        next.click();
+      }
+      return bad;
+    });
+    check('gridcut: the pieces of every cut follow the cut', wrong.slice(0, 3).join('; '), '');
+    check('gridcut: back to the first cut', await page.$eval('#gridcut .picture', (p) => p.dataset.cut), '1');
+    for (const [typed, said] of [['1.5', 'Type a whole number from 1 to 1018; "1.5" is not one. Still showing cut 1.'],
+      ['0', 'Type a whole number from 1 to 1018; "0" is not one. Still showing cut 1.'],
+      ['2000', 'Type a whole number from 1 to 1018; "2000" is not one. Still showing cut 1.']]) {
+      await page.$eval('#gridcut-cut', (input, v) => { input.value = v; input.dispatchEvent(new Event('change')); }, typed);
+      check(`gridcut: cut ${typed} refused, saying what is accepted`,
+            await page.$eval('#gridcut-cut', (input) => input.parentElement.nextElementSibling.textContent), said);
+    }
+    await page.$eval('#gridcut-cut', (input) => { input.value = '1018'; input.dispatchEvent(new Event('change')); });
+    holds('gridcut: cut 1018 of 1018', (await text('#gridcut p.cut')).startsWith('Cut 1018 of 1018'));
+    await (await page.$('#gridcut .picture')).screenshot({ path: join(shots, 'gridcut.png') });
+  });
+
+  await scenario("digiteq's search and solutions", async () => {
+    const digits = await text('#digiteq .picture');
+    holds('digiteq: 11/3 and 41/9', digits.includes('726/198 = 5 + 4/3 + 11/3 = 10') &&
+          digits.includes('738/162 = 5 + 4/9 + 41/9 = 10'));
+    const whole = await page.$$eval('#digiteq li.whole', (items) => items.map((li) => li.textContent.split(' =')[0]));
+    check('digiteq: the solutions whose fractions are both whole', whole.join(' | '),
+          '3 + 5/1 + 972/486 | 4 + 9/3 + 528/176 | 5 + 3/1 + 972/486 | 6 + 4/2 + 358/179 | 6 + 4/2 + 718/359');
+    holds('digiteq: the shaded count said', digits.includes(`The ${whole.length} shaded ones`));
+    holds('digiteq: 362,880 full placements tested, 29 held',
+          digits.includes('the exact test, ran 362,880 times, once for each full placement, and held 29 times'));
+    check('digiteq: the exact test ran 362,880 times, as its source says',
+          (await ran('digiteq', 'if ((A * C + B) * GHI + C * DEF == 10 * C * GHI) {')).join(' '), '362,880');
+    check('digiteq: the tests of the nine loops', await page.$$eval('#digiteq table.shape tr', (rows) => rows
+      .filter((row) => row.cells[1]?.textContent.startsWith('for ')).map((row) => row.cells[2].textContent).join(' ')),
+          '10 90 720 5,040 30,240 151,200 604,800 1,814,400 3,628,800');
+    const [position, step] = await stepTo('#digiteq .picture .stepper', 3);
+    check('digiteq: the third block', position, 'step 3 of 2,000');
+    holds(`digiteq: the third block's line running (${step})`, step.includes('line 25: for (int a = 1; a <= 9; ++a) {') &&
+          step.includes('1 <= 9 is true'));
+    check('digiteq: the line running marked beside it',
+          await page.$$eval('#digiteq .beside tr.running th', (rows) => rows.map((r) => r.textContent).join(' ')), '25');
+    await (await page.$('#digiteq .picture')).screenshot({ path: join(shots, 'digiteq.png') });
+  });
 
   // collabel's box, typed into as a person would, then Run.
   const box = '#collabel textarea';
@@ -321,102 +471,179 @@ try {
     await page.click('#collabel button.run');
     return runs;
   };
-  const ran = (runs) => page.waitForFunction(
+  const ranAgain = (runs) => page.waitForFunction(
     (before) => document.getElementById('collabel').dataset.runs !== before, {}, runs);
-  for (const input of ['abc', '703', '16384', '2147483647', '0', '-5', '\n\n  +27 rest', '2147483648', '']) {
-    await ran(await typed(input));
-    compare(`collabel, typed ${JSON.stringify(input)}`, await shown('collabel'), expected('collabel', input));
-    check(`collabel, typed ${JSON.stringify(input)}: the address`,
-          new URL(page.url()).searchParams.get('collabel'), input);
-  }
-  await ran(await typed('abc'));
-  await ran(await typed('16384'));
-  const label = await text('#collabel .picture');
-  holds('collabel, 16384: XFD', label.includes('16384 is XFD'));
-  check('collabel, 16384: letter by letter, 630 and 24 remaining',
-        (await page.$$eval('#collabel .picture tr', (rows) => rows.slice(1).map(
-          (row) => [...row.cells].map((cell) => cell.textContent).join(' ')))).join(' | '),
-        '16384 4 D 4 630 | 630 6 F 6 24 | 24 24 X 24 0');
-  check('collabel, abc then 16384: the refusal gone', (await shown('collabel')).err, '');
-  await (await page.$('#collabel .picture')).screenshot({ path: join(shots, 'collabel.png') });
 
-  // A megabyte (three) of 9s, pasted: refused, the address short, and the
-  // page answers while the Worker runs it.
-  const big = '9'.repeat(3 << 20);
-  const runs = await typed(big, 'paste');
-  await page.waitForFunction(() => document.getElementById('collabel').dataset.state === 'running');
-  const during = await page.evaluate(() => {
-    const other = document.getElementById('sortdemo-list');
-    other.value = '3 2 1';
-    other.dispatchEvent(new Event('input'));
-    return document.getElementById('collabel').dataset.state;
+  await scenario('collabel, typed into', async () => {
+    for (const input of ['abc', '703', '16384', '2147483647', '0', '-5', '\n\n  +27 rest', '2147483648', '']) {
+      await ranAgain(await typed(input));
+      compare(`collabel, typed ${JSON.stringify(input)}`, await shown('collabel'), expected('collabel', input));
+      check(`collabel, typed ${JSON.stringify(input)}: the address`,
+            new URL(page.url()).searchParams.get('collabel'), input);
+    }
+    const differs = await text('#collabel .verdict');
+    holds(`collabel, an input not the example's: no verdict claimed (${differs})`, !differs.includes('matches'));
+    await ranAgain(await typed('abc'));
+    await ranAgain(await typed('16384'));
+    check('collabel, 16384: each test of the loop, its remainder and letter',
+          (await page.$$eval('#collabel table.passes tr', (rows) => rows.slice(1).map(
+            (row) => [...row.cells].map((cell) => cell.textContent).join(' ')))).join(' | '),
+          '16384 16384 > 0 is true 4 D | 630 630 > 0 is true 6 F | 24 24 > 0 is true 24 X | 0 0 > 0 is false — —');
+    check('collabel, abc then 16384: the refusal gone', (await shown('collabel')).err, '');
+    await (await page.$('#collabel .picture')).screenshot({ path: join(shots, 'collabel.png') });
   });
-  check('the page answers while a megabyte runs', during, 'running');
-  await ran(runs);
-  compare('collabel, 3 MiB of 9s', await shown('collabel'), expected('collabel', big));
-  holds('the address under 8 KiB', page.url().length < 8192);
-  holds('the page says why the address drops the input',
-        (await text('#collabel .address')).includes('does not name it'));
-  const reload = await page.reload();
-  check('reload: HTTP 200', reload.status(), 200);
-  await page.waitForSelector('body[data-ready="true"]');
 
-  // axe-core, every text alternative open; then a phone's width.
-  await page.$$eval('details', (all) => all.forEach((d) => { d.open = true; }));
-  await page.waitForSelector('#gridcut .picture[data-cut]');
-  await page.evaluate(axeSource);
-  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
-    .map((v) => `${v.id} (${v.impact}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
-  check('axe-core: no violations', violations.join('; '), '');
-  await page.screenshot({ path: join(shots, 'desktop.png'), fullPage: true });
-  await page.setViewport({ width: 390, height: 844 });
-  const wide = await page.evaluate(() => document.documentElement.scrollWidth);
-  holds(`no sideways scroll at 390 pixels (the page is ${wide} wide)`, wide <= 390);
-  await page.screenshot({ path: join(shots, 'phone.png'), fullPage: true });
-  await page.setViewport({ width: 1000, height: 800 });
+  await scenario("collabel: the manual's examples and the shell command", async () => {
+    const examples = builtProgram('collabel').examples;
+    check("collabel: a button for each of the manual's examples",
+          await page.$$eval('#collabel .examples button', (buttons) => buttons.length), examples.length);
+    holds('collabel: the manual has examples', examples.length > 0);
+    // The command as a shell runs it, with collabel as cat: the bytes typed.
+    const tricky = '50% it\'s "a" \\ b\n';
+    await ranAgain(await typed(tricky, 'paste'));
+    const command = await text('#collabel .command code');
+    const r = spawnSync('sh', ['-c', `collabel() { cat; }; ${command}`], { encoding: 'utf8' });
+    check('collabel: the shell command gives the bytes typed, % and quotes and backslash',
+          r.stdout, `${tricky}status 0\n`);
+  });
 
-  // A missing and a swapped .wasm: each said, the others still run.
-  await open(`${address}missing/`);
-  const missing = await shown('gridcut');
-  holds(`gridcut.wasm missing: said (${missing.problem})`,
-        missing.problem.includes('gridcut.wasm could not be fetched') && missing.problem.includes('404'));
-  check('gridcut.wasm missing: no exit status shown', missing.status, '');
-  check('gridcut.wasm missing: its outputs and status hidden, its expected output shown',
-        await page.$eval('#gridcut', (section) => ['.stdout', '.stderr', '.exit', '.expected']
-          .map((part) => section.querySelector(part).hidden).join(' ')), 'true true true false');
-  holds('gridcut.wasm missing: the shell command still shown',
-        (await text('#gridcut .command code')).startsWith('gridcut'));
-  await page.screenshot({ path: join(shots, 'missing.png'), fullPage: true });
-  for (const name of ['sortdemo', 'collabel', 'digiteq']) {
-    check(`gridcut.wasm missing: ${name} still runs`, (await shown(name)).match, 'true');
+  await scenario('a megabyte of input', async () => {
+    // A megabyte (three) of 9s, pasted: refused, the address short, and the
+    // page answers while the Worker runs it.
+    const big = '9'.repeat(3 << 20);
+    const runs = await typed(big, 'paste');
+    await page.waitForFunction(() => document.getElementById('collabel').dataset.state === 'running');
+    const during = await page.evaluate(() => {
+      const other = document.getElementById('sortdemo-list');
+      other.value = '3 2 1';
+      other.dispatchEvent(new Event('input'));
+      return document.getElementById('collabel').dataset.state;
+    });
+    check('the page answers while a megabyte runs', during, 'running');
+    await ranAgain(runs);
+    compare('collabel, 3 MiB of 9s', await shown('collabel'), expected('collabel', big));
+    holds('the address under 8 KiB', page.url().length < 8192);
+    holds('the page says why the address drops the input',
+          (await text('#collabel .address')).includes('does not name it'));
+    const reload = await page.reload();
+    check('reload: HTTP 200', reload.status(), 200);
+    await page.waitForSelector('body[data-ready="true"]');
+  });
+
+  // axe-core with every text alternative open and each picture stepped to
+  // its middle and its end, with an error shown, in both schemes.
+  const axe = async (what) => {
+    await page.evaluate(axeSource);
+    const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
+      .map((v) => `${v.id} (${v.impact}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
+    check(`axe-core, ${what}: no violations`, violations.join('; '), '');
+  };
+  for (const scheme of ['light', 'dark']) {
+    await scenario(`axe-core, ${scheme}`, async () => {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      await open(address);
+      check(`the ${scheme} scheme in use`, await page.evaluate(
+        () => window.matchMedia('(prefers-color-scheme: dark)').matches), scheme === 'dark');
+      await openAll();
+      await page.waitForSelector('#gridcut .picture[data-cut]');
+      await axe(`${scheme}, as loaded`);
+      for (const where of ['middle', 'end']) {
+        for (const stepper of await page.$$('.picture .stepper')) {
+          await stepper.evaluate((box, at) => {
+            const slider = box.querySelector('input[type="range"]');
+            slider.value = at === 'end' ? slider.max : String(Math.ceil(Number(slider.max) / 2));
+            slider.dispatchEvent(new Event('input'));
+          }, where);
+        }
+        await axe(`${scheme}, each picture stepped to its ${where}`);
+      }
+      await page.$eval('#gridcut-cut', (input) => { input.value = 'abc'; input.dispatchEvent(new Event('change')); });
+      await ranAgain(await typed('abc'));
+      await axe(`${scheme}, with errors shown`);
+      await page.$$eval('details', (all) => all.forEach((d) => { d.open = false; }));
+      await page.screenshot({ path: join(shots, `desktop-${scheme}.png`), fullPage: true });
+    });
   }
-  check('gridcut.wasm missing: nothing still says Loading',
-        (await page.$$eval('.summary', (all) => all.filter((s) => s.textContent.startsWith('Loading')).length)), 0);
-  await open(`${address}swapped/`);
-  const swapped = await shown('sortdemo');
-  holds(`gridcut.wasm as sortdemo.wasm: said (${swapped.problem})`,
-        swapped.problem.includes('not the program this page was built with'));
-  check('gridcut.wasm as sortdemo.wasm: gridcut still runs', (await shown('gridcut')).match, 'true');
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
 
-  // A time limit too short for any run: each is stopped and says so, and
-  // the page carries on.
-  const limited = await browser.newPage();
-  await limited.evaluateOnNewDocument(() => { globalThis.exercisesTimeLimit = 0.001; });
-  await limited.goto(address);
-  await limited.waitForSelector('body[data-ready="true"]');
-  const stopped = await limited.$eval('#collabel', (section) => ({
-    problem: section.querySelector('.problem').textContent,
-    status: section.querySelector('.status').textContent,
-  }));
-  holds(`a run past the time limit: said (${stopped.problem})`,
-        stopped.problem.includes('was stopped') && stopped.status === '');
-  await limited.close();
+  await scenario("a phone's width", async () => {
+    await page.setViewport({ width: 390, height: 844 });
+    await open(address);
+    const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+    holds(`no sideways scroll at 390 pixels (the page is ${wide} wide)`, wide <= 390);
+    const over = await page.$$eval('input, textarea, pre, table', (all) => all
+      .filter((node) => node.getBoundingClientRect().right > node.parentElement.getBoundingClientRect().right + 1)
+      .map((node) => `${node.tagName.toLowerCase()}.${node.className}`));
+    check('nothing wider than its column at 390 pixels', over.slice(0, 3).join(' '), '');
+    await page.screenshot({ path: join(shots, 'phone.png'), fullPage: true });
+    await page.setViewport({ width: 1000, height: 800 });
+  });
 
-  // Opened as a file.
-  await page.goto(`file://${site}/index.html`);
-  await page.waitForSelector('#notice:not([hidden])');
-  holds('opened as a file: says to serve it over http',
-        (await text('#notice')).includes('Serve this folder over http'));
+  await scenario('a missing and a swapped .wasm', async () => {
+    await open(`${address}missing/`);
+    const missing = await shown('gridcut');
+    holds(`gridcut.wasm missing: said (${missing.problem})`,
+          missing.problem.includes('gridcut.wasm could not be fetched') && missing.problem.includes('404'));
+    check('gridcut.wasm missing: no exit status shown', missing.status, '');
+    check('gridcut.wasm missing: its outputs and status hidden, its expected output shown',
+          await page.$eval('#gridcut', (section) => ['.stdout', '.stderr', '.exit', '.expected']
+            .map((part) => section.querySelector(part).hidden).join(' ')), 'true true true false');
+    holds('gridcut.wasm missing: the shell command still shown',
+          (await text('#gridcut .command code')).startsWith('gridcut'));
+    await page.screenshot({ path: join(shots, 'missing.png'), fullPage: true });
+    for (const name of ['sortdemo', 'collabel', 'digiteq']) {
+      check(`gridcut.wasm missing: ${name} still runs`, (await shown(name)).match, 'true');
+    }
+    check('gridcut.wasm missing: nothing still says Loading',
+          (await page.$$eval('.summary', (all) => all.filter((s) => s.textContent.startsWith('Loading')).length)), 0);
+    await open(`${address}swapped/`);
+    const swapped = await shown('sortdemo');
+    holds(`gridcut.wasm as sortdemo.wasm: said (${swapped.problem})`,
+          swapped.problem.includes('not the program this page was built with'));
+    check('gridcut.wasm as sortdemo.wasm: gridcut still runs', (await shown('gridcut')).match, 'true');
+  });
+
+  await scenario('a Worker that fails', async () => {
+    await open(`${address}workerless/`);
+    const on = await shown('sortdemo');
+    holds(`a failing Worker: said (${on.problem})`, on.problem.includes('did not finish') &&
+          on.problem.includes('worker'));
+    check('a failing Worker: no exit status shown', on.status, '');
+    check('a failing Worker: not marked as a match', on.match, undefined);
+  });
+
+  await scenario('main.js missing, or served as text', async () => {
+    for (const where of ['mainless', 'plain']) {
+      await page.goto(`${address}${where}/`);
+      await page.waitForSelector('#notice:not([hidden])');
+      holds(`${where}: the page says its script did not load (${await text('#notice')})`,
+            (await text('#notice')).includes('main.js') &&
+            await page.$eval('#loading', (p) => p.hidden));
+    }
+  });
+
+  await scenario('a run past the time limit', async () => {
+    // A time limit too short for any run: each is stopped and says so, and
+    // the page carries on.
+    const limited = await browser.newPage();
+    await limited.evaluateOnNewDocument(() => { globalThis.exercisesTimeLimit = 0.001; });
+    await limited.goto(address);
+    await limited.waitForSelector('body[data-ready="true"]');
+    const stopped = await limited.$eval('#collabel', (section) => ({
+      problem: section.querySelector('.problem').textContent,
+      status: section.querySelector('.status').textContent,
+    }));
+    holds(`a run past the time limit: said (${stopped.problem})`,
+          stopped.problem.includes('was stopped') && stopped.status === '');
+    await limited.close();
+  });
+
+  await scenario('opened as a file', async () => {
+    await page.goto(`file://${site}/index.html`);
+    await page.waitForSelector('#notice:not([hidden])');
+    holds('opened as a file: says to serve it over http',
+          (await text('#notice')).includes('Serve this folder over http'));
+  });
 
   const elsewhere = requests.filter((url) => !url.startsWith(address) && !/^(file|data):/.test(url));
   check('nothing loaded from another site', elsewhere.join(' '), '');

@@ -1,73 +1,84 @@
-// Reads what each explainer (<program>/explain.h) worked out, through the
-// functions it exports, into plain data for the pictures. The explainers
-// do the work; this only asks them and copies the answers out.
+// Reads what the project's C++ worked out, out of a module's memory, into
+// plain data for the page: the record of a traced build's run
+// (common/trace.h) and gridcut's cuts (gridcut/explain.h). Each reads the
+// arrays the C++ writes through typed arrays, with the lengths and
+// constants it exports; nothing here works anything out.
 
-// The codes the explainers return for a run that went wrong.
-const sortProblems = {
-  [-1]: 'the list is longer than the explainer takes',
-  [-2]: "the explained exchanges differ from quicksort's own",
-};
+// A C string in the module's memory.
+function text(e, at) {
+  const bytes = new Uint8Array(e.memory.buffer, at);
+  return new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
+}
+
+// The trace of the run just made: its records (a copy), how many events
+// there were in all (the records keep the first of them), each guard's
+// count, and what went wrong, if anything.
+export function trace(e) {
+  const words = e.trace_record_size();
+  return {
+    records: new Uint32Array(e.memory.buffer, e.trace_records(), e.trace_length() * words).slice(),
+    words,
+    capacity: e.trace_capacity_records(),
+    events: e.trace_events(),
+    counts: new Uint32Array(e.memory.buffer, e.trace_counts(), e.trace_guards()).slice(),
+    problem: text(e, e.trace_problem()) || null,
+  };
+}
+
+// What a traced build exports beyond its trace: sortdemo's capacity for a
+// list of one's own, gridcut's lattice side.
+export function constants(e) {
+  return {
+    sortCapacity: e.sort_capacity?.() ?? null,
+    gridSide: e.grid_side?.() ?? null,
+  };
+}
+
+// The codes gridcut's explainer returns for a run that went wrong.
 const cutProblems = {
   [-1]: 'the marks of a walk are not the cuts the search counted',
   [-2]: 'a cut does not divide the grid into two halves',
   [-3]: 'the search completed more walks than the explainer holds',
 };
-const kinds = ['call', 'exchange', 'placed'];
 
-export const facts = {
-  // Every step of the sort of `numbers`.
-  sortdemo(e, numbers) {
-    new Int32Array(e.memory.buffer, e.sort_numbers(), numbers.length).set(numbers);
-    const count = e.sort_explain(numbers.length);
-    if (count < 0) {
-      return { problem: sortProblems[count] ?? `code ${count}` };
+// Every distinct cut with its pieces, and the walks that found them.
+export function cuts(e) {
+  const count = e.cuts_explain();
+  if (count < 0) {
+    return { problem: cutProblems[count] ?? `code ${count}` };
+  }
+  const ints = (at, length) => new Int32Array(e.memory.buffer, at, length);
+  const capacity = e.cuts_capacity();
+  const most = e.cuts_most_points();
+  const side = e.cuts_side();
+  const lengths = ints(e.cuts_lengths(), capacity);
+  const rows = ints(e.cuts_rows(), capacity * most);
+  const cols = ints(e.cuts_cols(), capacity * most);
+  const pieces = ints(e.cuts_pieces(), capacity * side * side);
+  const all = [];
+  for (let i = 0; i < count; i += 1) {
+    const points = [];
+    for (let j = 0; j < lengths[i]; j += 1) {
+      points.push([rows[i * most + j], cols[i * most + j]]);
     }
-    const steps = [];
-    for (let i = 0; i < count; i += 1) {
-      steps.push({
-        kind: kinds[e.sort_kind(i)],
-        lo: e.sort_lo(i),
-        hi: e.sort_hi(i),
-        depth: e.sort_depth(i),
-        first: e.sort_first(i),
-        second: e.sort_second(i),
-        pivot: e.sort_pivot(i),
-        after: numbers.map((_, j) => e.sort_value(i, j)),
-      });
+    const grid = [];
+    for (let row = 0; row < side; row += 1) {
+      const at = (i * side + row) * side;
+      grid.push([...pieces.subarray(at, at + side)]);
     }
-    return { numbers, steps };
-  },
-
-  // Every distinct cut with its pieces, and the walks that found them.
-  gridcut(e) {
-    const count = e.cuts_explain();
-    if (count < 0) {
-      return { problem: cutProblems[count] ?? `code ${count}` };
+    all.push({ points, pieces: grid });
+  }
+  const bySteps = [];
+  ints(e.cuts_by_steps(), most).forEach((walks, steps) => {
+    if (walks > 0) {
+      bySteps.push({ steps, walks });
     }
-    const cuts = [];
-    for (let i = 0; i < count; i += 1) {
-      const points = [];
-      for (let j = 0; j < e.cuts_points(i); j += 1) {
-        points.push([e.cuts_row(i, j), e.cuts_col(i, j)]);
-      }
-      const pieces = [];
-      for (let row = 0; row < 6; row += 1) {
-        pieces.push([0, 1, 2, 3, 4, 5].map((col) => e.cuts_piece(i, row, col)));
-      }
-      cuts.push({ points, pieces });
-    }
-    const bySteps = [];
-    for (let steps = 0; steps < 27; steps += 1) {
-      const walks = e.cuts_walks_by_steps(steps);
-      if (walks > 0) {
-        bySteps.push({ steps, walks });
-      }
-    }
-    return {
-      walks: e.cuts_walks(),
-      from: [0, 1, 2, 3].map((s) => e.cuts_walks_from(s)),
-      bySteps,
-      cuts,
-    };
-  },
-};
+  });
+  return {
+    walks: e.cuts_walks(),
+    from: [...ints(e.cuts_from(), e.cuts_first_steps())],
+    side,
+    bySteps,
+    cuts: all,
+  };
+}

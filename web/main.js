@@ -4,7 +4,7 @@
 // whether it wrote the expected output; beside it, its manual, its source
 // and a picture of what it computes (pictures.js). Each program loads and
 // fails on its own: what went wrong is said in its own section.
-import { pictures } from './pictures.js';
+import { lineCounts, pictures, sourceTable } from './pictures.js';
 
 // The most input the address holds, in bytes, and the longest a run may
 // take before it is stopped, in seconds (a test may set a shorter one
@@ -244,15 +244,14 @@ function setUp(program, section) {
   section.querySelector('.manual pre').textContent =
     program.manual ?? 'The manual could not be set when this page was built (no groff).';
   const source = section.querySelector('.source');
-  for (const file of program.sources) {
-    const figure = document.createElement('figure');
-    const caption = document.createElement('figcaption');
-    caption.textContent = file.path;
-    const pre = document.createElement('pre');
-    pre.textContent = file.text;
-    figure.append(caption, pre);
-    source.append(figure);
-  }
+  const tables = program.sources.map((file) => {
+    const table = sourceTable(file, program.trace
+      ? `${file.path}, with how many times each line ran in the last run`
+      : file.path);
+    source.append(table.table);
+    return table;
+  });
+  source.counts = (counts) => tables.forEach((table) => table.setCounts(counts));
   if (program.proof) {
     showContracts(program.proof, section.querySelector('.contracts'));
   }
@@ -312,13 +311,27 @@ async function start(program, section) {
     return;
   }
   const runs = runner(module);
+  // The traced build, fetched once the program has loaded.
+  const tracer = program.trace
+    ? compiled(program.trace).then((traceModule) => runner(traceModule)) : null;
+  const traced = async (message) => {
+    if (!tracer) {
+      return { error: 'this page was built without its traced build' };
+    }
+    try {
+      return await (await tracer)({ ...message, trace: true, name: program.name });
+    } catch (error) {
+      return { error: error instanceof Problem ? error.message : String(error) };
+    }
+  };
   const picture = pictures[program.name]?.({
     container: section.querySelector('.picture'),
     program,
+    traced,
     explain: program.explainer
       ? (async () => {
         const explainer = runner(await compiled(program.explainer));
-        return (numbers) => explainer({ explain: true, name: program.name, numbers });
+        return () => explainer({ explain: true, name: program.name });
       })() : null,
   });
 
@@ -334,6 +347,10 @@ async function start(program, section) {
     }
     section.classList.remove('busy', 'stale');
     section.querySelector('.problem').hidden = true;
+    const verdict = section.querySelector('.verdict');
+    verdict.className = 'verdict';
+    verdict.textContent = '';
+    delete section.dataset.match;
     const outPre = section.querySelector('.stdout pre');
     const errPre = section.querySelector('.stderr pre');
     if (answer.timeout || answer.error) {
@@ -354,19 +371,28 @@ async function start(program, section) {
       section.querySelector('.stderr .bytes').textContent = `(${counted(answer.err.length, 'byte')})`;
       status.textContent = answer.trapped === undefined
         ? String(answer.status) : `none: the program stopped (${answer.trapped})`;
-      let verdict = '';
       if (!program.reads || input === program.input) {
         const same = decoder.decode(answer.out) === program.expected;
-        verdict = same ? ' It matches the expected output.'
-          : ' It differs from the expected output: this is not the program the page was built with, or it is broken.';
+        verdict.textContent = same ? '✓ Its output matches the expected output.'
+          : '✗ Its output differs from the expected output: this is not the program ' +
+            'the page was built with, or it is broken.';
+        verdict.classList.add(same ? 'same' : 'differs');
         section.dataset.match = String(same);
       } else {
-        delete section.dataset.match;
+        verdict.textContent = 'This input is not the example\'s, so there is no expected ' +
+          'output to compare with.';
       }
       summary.textContent = `${program.name} ran: exit status ${status.textContent}, ` +
         `${counted(answer.out.length, 'byte')} on standard output, ` +
-        `${counted(answer.err.length, 'byte')} on standard error.${verdict}`;
-      picture?.update?.(answer);
+        `${counted(answer.err.length, 'byte')} on standard error. ${verdict.textContent}`;
+      section.dataset.state = 'tracing';
+      const tracedAnswer = await traced({ input: bytes });
+      if (tracedAnswer.trace) {
+        section.querySelector('.source').counts(lineCounts(program.trace.map, tracedAnswer.trace.counts));
+      }
+      if (!tracedAnswer.replaced) {
+        picture?.update?.(answer, tracedAnswer, program.trace?.map);
+      }
     }
     section.dataset.state = 'done';
     section.dataset.runs = String(Number(section.dataset.runs ?? 0) + 1);
@@ -423,6 +449,8 @@ async function start(program, section) {
 }
 
 async function main() {
+  // notice.js says so where this never starts.
+  window.exercisesStarted = true;
   // Opened as a file: notice.js has said what to do.
   if (window.location.protocol === 'file:') {
     return;

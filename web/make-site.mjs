@@ -3,10 +3,11 @@
 //   node make-site.mjs <site.json> <groff, or "" where there is none>
 // The site folder gets the page and its modules, LICENSE and the licenses
 // of the libraries in the .wasm files, each program's .wasm and its
-// explainer's, and programs.json: for each program what its man page and
+// explainer's and its traced build's, and programs.json: for each program what its man page and
 // folder say (its NAME line, manual text, example inputs, example input
 // and output), its source files, its routines' contracts and their proof
-// where it has them, and each .wasm's size and SHA-256, which the page
+// where it has them, its traced build's map of lines (cmake/trace.cmake),
+// and each .wasm's size and SHA-256, which the page
 // fetches it with. Everything is read from files: the same inputs
 // give the same bytes.
 import { spawnSync } from 'node:child_process';
@@ -91,6 +92,9 @@ const programs = config.programs.map((program) => {
     wasm: placed(program.wasm, `${program.name}.wasm`),
     explainer: program.explainer
       ? placed(program.explainer, `${program.name}-explainer.wasm`) : null,
+    trace: program.trace
+      ? { ...placed(program.trace[0], `${program.name}-trace.wasm`),
+          map: JSON.parse(readFileSync(program.trace[1], 'utf8')) } : null,
   };
 });
 const licenses = readdirSync(join(site, 'licenses')).sort();

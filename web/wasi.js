@@ -43,9 +43,13 @@ function joined(chunks) {
 // `full` failing every write as a full device does. Returns { status, out,
 // err, unread }: the exit status, what it wrote to standard output and
 // error, and the input it left unread; where a trap stopped it, `trapped`
-// (what stopped it) in place of `status`. A module that needs a call this
-// WASI does not give throws.
-export function run(module, { name, input = new Uint8Array(0), full = false }) {
+// (what stopped it) in place of `status`; and `exports`, the instance's
+// exports, to read its memory after the run. `entry` is what runs: by
+// default the program's _start. A module that needs a call this WASI does
+// not give throws.
+export function run(module, {
+  name, input = new Uint8Array(0), full = false, entry = (exports) => exports._start(),
+}) {
   const streams = [
     { open: true, at: 0 },
     { open: true, at: 0, chunks: [] },
@@ -151,9 +155,10 @@ export function run(module, { name, input = new Uint8Array(0), full = false }) {
     out: null,
     err: null,
     unread: null,
+    exports: instance.exports,
   };
   try {
-    instance.exports._start();
+    entry(instance.exports);
   } catch (thrown) {
     if (thrown instanceof Exit) {
       result.status = thrown.status;

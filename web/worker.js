@@ -1,28 +1,47 @@
-// Runs programs and explainers off the page's main thread, one request at
-// a time, for main.js (which sends the next only once this one answers):
-// each message names a compiled module and what to do with it.
+// Runs programs, their traced builds and gridcut's explainer off the
+// page's main thread, one request at a time, for main.js (which sends the
+// next only once this one answers): each message names a compiled module
+// and what to do with it.
 //   { module, name, input }    runs the program with `input` (bytes) on
 //     standard input: { out, err, status }, its standard output and error
 //     as bytes and its exit status, or { out, err, trapped } where it
 //     stopped with no exit status;
-//   { module, name, explain, numbers }    asks the explainer of program
-//     `name` for its facts: { facts } (facts.js);
+//   { module, name, input, trace: true [, numbers] }    runs the program's
+//     traced build the same way, or with `numbers` sorts them with
+//     sortdemo's traced routines instead: the same answer, with `trace`
+//     (facts.js) and the build's `constants`;
+//   { module, name, explain: true }    asks gridcut's explainer for its
+//     cuts: { facts } (facts.js);
 // and { error } where the module could not be started at all.
-import { facts } from './facts.js';
+import { constants, cuts, trace } from './facts.js';
 import { reactor, run as runProgram } from './wasi.js';
 
-function run({ module, name, input }) {
-  const { out, err, status, trapped } = runProgram(module, { name, input });
-  return trapped === undefined ? { out, err, status } : { out, err, trapped };
-}
-
-function explain({ module, name, numbers }) {
-  return { facts: facts[name](reactor(module), numbers) };
+function run({ module, name, input, numbers }) {
+  const entry = numbers
+    ? (e) => {
+      new Int32Array(e.memory.buffer, e.sort_numbers(), numbers.length).set(numbers);
+      if (e.sort_traced(numbers.length) !== 0) {
+        throw new Error(`the traced build takes at most ${e.sort_capacity()} numbers`);
+      }
+    }
+    : undefined;
+  const { out, err, status, trapped, exports } = runProgram(module, { name, input, entry });
+  const answer = trapped === undefined ? { out, err, status } : { out, err, trapped };
+  return { answer, exports };
 }
 
 self.onmessage = ({ data }) => {
   try {
-    self.postMessage(data.explain ? explain(data) : run(data));
+    if (data.explain) {
+      self.postMessage({ facts: cuts(reactor(data.module)) });
+    } else {
+      const { answer, exports } = run(data);
+      if (data.trace) {
+        answer.trace = trace(exports);
+        answer.constants = constants(exports);
+      }
+      self.postMessage(answer);
+    }
   } catch (error) {
     self.postMessage({ error: String(error) });
   }

@@ -1,0 +1,124 @@
+#include "trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+// SanitizerCoverage's callbacks, as instrumented code calls them.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+extern "C" {
+void __sanitizer_cov_trace_pc_guard_init(std::uint32_t *start,
+                                         const std::uint32_t *stop);
+void __sanitizer_cov_trace_pc_guard(const std::uint32_t *guard);
+void __sanitizer_cov_trace_cmp4(std::uint32_t a, std::uint32_t b);
+void __sanitizer_cov_trace_const_cmp4(std::uint32_t c, std::uint32_t a);
+void __sanitizer_cov_load4(std::uint32_t *address);
+void __sanitizer_cov_store4(std::uint32_t *address);
+}
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+
+namespace {
+
+// Each test runs in a process of its own (gtest_discover_tests), so the
+// trace starts empty.
+using record = std::vector<std::uint32_t>;
+
+std::vector<record> records() {
+  std::vector<record> all;
+  const std::uint32_t *r = trace_records();
+  for (int i = 0; i < trace_length(); ++i) {
+    all.emplace_back(r + i * trace_record_words,
+                     r + (i + 1) * trace_record_words);
+  }
+  return all;
+}
+
+std::uint32_t guards[3] = {7, 7, 7};
+
+TEST(Trace, NumbersTheGuardsOnceAndCountsEachBlock) {
+  __sanitizer_cov_trace_pc_guard_init(guards, guards + 3);
+  std::uint32_t again[2] = {9, 9};
+  __sanitizer_cov_trace_pc_guard_init(again, again + 2);
+  EXPECT_EQ(guards[0], 0U);
+  EXPECT_EQ(guards[2], 2U);
+  EXPECT_EQ(again[0], 9U);
+  EXPECT_EQ(trace_guards(), 3);
+  __sanitizer_cov_trace_pc_guard(&guards[2]);
+  __sanitizer_cov_trace_pc_guard(&guards[0]);
+  __sanitizer_cov_trace_pc_guard(&guards[2]);
+  EXPECT_EQ(trace_counts()[0], 1U);
+  EXPECT_EQ(trace_counts()[1], 0U);
+  EXPECT_EQ(trace_counts()[2], 2U);
+  const std::vector<record> expected = {
+      {trace_block, 2, 0, 0, 0},
+      {trace_block, 0, 0, 0, 0},
+      {trace_block, 2, 0, 0, 0},
+  };
+  EXPECT_EQ(records(), expected);
+  EXPECT_STREQ(trace_problem(), "");
+}
+
+TEST(Trace, RecordsComparisonsInTheirBlockLeftOperandFirst) {
+  __sanitizer_cov_trace_pc_guard_init(guards, guards + 3);
+  __sanitizer_cov_trace_pc_guard(&guards[1]);
+  __sanitizer_cov_trace_cmp4(13, 5);
+  // The constant comes first; the record puts it on the right.
+  __sanitizer_cov_trace_const_cmp4(0, static_cast<std::uint32_t>(-4));
+  __sanitizer_cov_trace_pc_guard(&guards[0]);
+  __sanitizer_cov_trace_cmp4(1, 2);
+  const std::vector<record> expected = {
+      {trace_block, 1, 0, 0, 0},
+      {trace_compare, 1, 0, 13, 5},
+      {trace_compare, 1, 1, static_cast<std::uint32_t>(-4), 0},
+      {trace_block, 0, 0, 0, 0},
+      {trace_compare, 0, 0, 1, 2},
+  };
+  EXPECT_EQ(records(), expected);
+}
+
+TEST(Trace, RecordsLoadsAndStoresOfTheWatchedIntsOnly) {
+  static int list[4] = {5, 6, 7, 8};
+  static int other = 0;
+  trace_watch(&list[1], 2);
+  trace_snapshot();
+  auto at = [](int *p) { return reinterpret_cast<std::uint32_t *>(p); };
+  __sanitizer_cov_load4(at(&list[2]));
+  __sanitizer_cov_load4(at(&list[0]));
+  __sanitizer_cov_load4(at(&other));
+  // A store is announced before it writes: its value is read later.
+  __sanitizer_cov_store4(at(&list[1]));
+  list[1] = 60;
+  __sanitizer_cov_store4(at(&list[3]));
+  list[3] = 80;
+  __sanitizer_cov_store4(at(&list[2]));
+  list[2] = 70;
+  const std::vector<record> expected = {
+      {trace_store, 0, 0, 6, 0},  {trace_store, 0, 1, 7, 0},
+      {trace_load, 0, 1, 7, 0},   {trace_store, 0, 0, 60, 0},
+      {trace_store, 0, 1, 70, 0},
+  };
+  EXPECT_EQ(records(), expected);
+}
+
+TEST(Trace, KeepsTheFirstEventsAndCountsEveryBlock) {
+  __sanitizer_cov_trace_pc_guard_init(guards, guards + 3);
+  const int more = trace_capacity + 10;
+  for (int i = 0; i < more; ++i) {
+    __sanitizer_cov_trace_pc_guard(&guards[1]);
+  }
+  EXPECT_EQ(trace_length(), trace_capacity);
+  EXPECT_EQ(trace_events(), more);
+  EXPECT_EQ(trace_counts()[1], static_cast<std::uint32_t>(more));
+}
+
+TEST(Trace, SaysWhenThereAreMoreGuardsThanItCounts) {
+  static std::uint32_t many[trace_guard_capacity + 1];
+  __sanitizer_cov_trace_pc_guard_init(many, many + trace_guard_capacity + 1);
+  EXPECT_EQ(trace_guards(), trace_guard_capacity);
+  EXPECT_STRNE(trace_problem(), "");
+  __sanitizer_cov_trace_pc_guard(&many[trace_guard_capacity]);
+  EXPECT_EQ(trace_length(), 1);
+}
+
+}  // namespace

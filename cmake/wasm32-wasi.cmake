@@ -1,8 +1,8 @@
 # Builds for WebAssembly (wasm32-wasi, WASI preview 1) with clang and
 # Debian's WASI sysroot, and runs what it builds under Node.js's WASI
-# (testing/wasi-run.mjs). Debian: clang, lld, wasi-libc,
-# libc++-dev-wasm32, libclang-rt-dev-wasm32, and nodejs (Debian 12's
-# 18.19, or any newer node on the PATH). Each program is <name>.wasm.
+# (testing/wasi-run.mjs). Debian: clang, lld, llvm (for the traced
+# builds), wasi-libc, libc++-dev-wasm32, libclang-rt-dev-wasm32, and
+# nodejs (Debian 12's 18.19, or any newer node on the PATH). Each program is <name>.wasm.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(EXERCISES_WASI ON)

@@ -163,7 +163,7 @@ async function scenario(name, body) {
 }
 
 try {
-  const page = await browser.newPage();
+  let page = await browser.newPage();
   page.setDefaultTimeout(120000);
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
@@ -368,6 +368,13 @@ try {
       'the lead steps to (1, 3), the mirror to (5, 3) (2 steps each way)',
       'the lead steps to (0, 3), the mirror to (6, 3) (3 steps each way)'].join(' | '));
     check('gridcut: the first walk', steps[4], 'walk 1 completed: the lead is on the border at (0, 3)');
+    await stepTo('#gridcut .picture .stepper', 4);
+    check('gridcut, three steps each way: the centre and six points marked, lead and mirror drawn',
+          await page.$eval('#gridcut .picture .split svg', (drawing) => [
+            drawing.querySelectorAll('circle[r="5"]').length,
+            drawing.querySelectorAll('circle[r="7"]').length,
+            drawing.querySelector('polyline')?.getAttribute('points').split(' ').length]).then((a) => a.join(' ')),
+          '7 2 7');
     const total = Number((await text('#gridcut .picture .stepper .position')).split(' of ')[1].replaceAll(',', ''));
     check('gridcut: dfs ran 4,061 times, as its source says',
           (await ran('gridcut', 'void dfs(point lead, point mirror) {')).join(' '), '4,061');
@@ -538,9 +545,35 @@ try {
       .map((v) => `${v.id} (${v.impact}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
     check(`axe-core, ${what}: no violations`, violations.join('; '), '');
   };
-  for (const scheme of ['light', 'dark']) {
-    await scenario(`axe-core, ${scheme}`, async () => {
+  // The scheme a page prefers: Chromium emulates it; Firefox over
+  // WebDriver BiDi cannot, so a Firefox is started with its preference.
+  const inScheme = async (scheme, body) => {
+    if (which === 'chromium') {
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      try {
+        await body();
+      } finally {
+        await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+      }
+      return;
+    }
+    const other = await puppeteer.launch({ ...options, extraPrefsFirefox: {
+      ...options.extraPrefsFirefox,
+      'layout.css.prefers-color-scheme.content-override': scheme === 'dark' ? 0 : 1,
+    } });
+    const saved = page;
+    try {
+      page = await other.newPage();
+      page.setDefaultTimeout(120000);
+      await page.setViewport({ width: 1000, height: 800 });
+      await body();
+    } finally {
+      page = saved;
+      await other.close();
+    }
+  };
+  for (const scheme of ['light', 'dark']) {
+    await scenario(`axe-core, ${scheme}`, () => inScheme(scheme, async () => {
       await open(address);
       check(`the ${scheme} scheme in use`, await page.evaluate(
         () => window.matchMedia('(prefers-color-scheme: dark)').matches), scheme === 'dark');
@@ -562,9 +595,8 @@ try {
       await axe(`${scheme}, with errors shown`);
       await page.$$eval('details', (all) => all.forEach((d) => { d.open = false; }));
       await page.screenshot({ path: join(shots, `desktop-${scheme}.png`), fullPage: true });
-    });
+    }));
   }
-  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
 
   await scenario("a phone's width", async () => {
     await page.setViewport({ width: 390, height: 844 });

@@ -32,21 +32,10 @@ async function compiled(file) {
   try {
     response = await fetch(file.file, { integrity: file.integrity });
   } catch (error) {
-    // A fetch whose bytes differ from the SHA-256 fails like a network
-    // error: a second fetch without the check tells the two apart.
-    let plain;
-    try {
-      plain = await fetch(file.file, { cache: 'no-store' });
-    } catch {
-      throw new Problem(`${file.file} could not be fetched: the server did not ` +
-                        `answer (${error.message}).`);
-    }
-    if (plain.ok) {
-      throw new Problem(`${file.file} is not the program this page was built with: ` +
-                        'its SHA-256 differs from the one the page expects, so it is not run.');
-    }
-    throw new Problem(`${file.file} could not be fetched: the server answered ` +
-                      `HTTP ${plain.status} ${plain.statusText}.`.replace(/ \.$/, '.'));
+    // A fetch whose bytes differ from the SHA-256 fails like one whose
+    // connection dropped: a second fetch, checked here, tells them apart,
+    // and where it arrives whole it is used.
+    return compile(file, await refetched(file, error));
   }
   if (!response.ok) {
     throw new Problem(`${file.file} could not be fetched: the server answered ` +
@@ -61,22 +50,71 @@ async function compiled(file) {
                         `compile: ${error.message}`);
     }
   }
+  let bytes;
   try {
-    return await WebAssembly.compile(await copy.arrayBuffer());
+    bytes = await copy.arrayBuffer();
+  } catch (error) {
+    throw dropped(file, error);
+  }
+  return compile(file, bytes);
+}
+
+function dropped(file, error) {
+  return new Problem(`${file.file} could not be fetched: the connection failed before ` +
+                     `all of it arrived (${error.message}). Reload to try again.`);
+}
+
+async function compile(file, bytes) {
+  try {
+    return await WebAssembly.compile(bytes);
   } catch (error) {
     throw new Problem(`${file.file} is not a WebAssembly module this browser can ` +
                       `compile: ${error.message}`);
   }
 }
 
-// Runs requests for one module in a Worker, one at a time: a request made
-// while one runs waits, and replaces any that was already waiting (that
-// one is answered { replaced: true }). A run that takes longer than
-// timeLimit is stopped: { timeout: true }.
-function runner(module) {
+// The bytes of `file` fetched again, after a fetch checked against its
+// SHA-256 failed with `first`: checked here, or the failure said.
+async function refetched(file, first) {
+  let plain;
+  try {
+    plain = await fetch(file.file, { cache: 'no-store' });
+  } catch {
+    throw new Problem(`${file.file} could not be fetched: the server did not ` +
+                      `answer (${first.message}).`);
+  }
+  if (!plain.ok) {
+    throw new Problem(`${file.file} could not be fetched: the server answered ` +
+                      `HTTP ${plain.status} ${plain.statusText}.`.replace(/ \.$/, '.'));
+  }
+  let bytes;
+  try {
+    bytes = await plain.arrayBuffer();
+  } catch (error) {
+    throw dropped(file, error);
+  }
+  if (!globalThis.crypto?.subtle) {
+    throw new Problem(`${file.file} could not be fetched whole with its SHA-256 checked ` +
+                      `(${first.message}), and this browser cannot check it here.`);
+  }
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+  if (`sha256-${btoa(String.fromCharCode(...digest))}` !== file.integrity) {
+    throw new Problem(`${file.file} is not the program this page was built with: ` +
+                      'its SHA-256 differs from the one the page expects, so it is not run.');
+  }
+  return bytes;
+}
+
+// Runs one program's requests (its own runs, its traced build's and its
+// explainer's, each message naming its module) in one Worker, one at a
+// time, in order: a request made while one runs waits, and replaces any
+// of the same kind that was already waiting (that one is answered
+// { replaced: true }). A run that takes longer than timeLimit is stopped:
+// { timeout: true }.
+function runner() {
   let worker = null;
   let current = null;
-  let waiting = null;
+  const waiting = [];
 
   function begin(job) {
     current = job;
@@ -88,10 +126,8 @@ function runner(module) {
       busy.onerror = null;
       current = null;
       job.resolve(answer);
-      if (waiting) {
-        const following = waiting;
-        waiting = null;
-        begin(following);
+      if (waiting.length > 0) {
+        begin(waiting.shift());
       }
     };
     // A run that has to be stopped takes its worker with it; the next
@@ -107,16 +143,21 @@ function runner(module) {
       event.preventDefault();
       stop({ error: `the worker that runs it failed: ${event.message ?? 'no reason given'}` });
     };
-    busy.postMessage({ ...job.message, module });
+    busy.postMessage(job.message);
   }
 
-  return (message) => new Promise((resolve) => {
-    const job = { message, resolve };
+  return (kind, message) => new Promise((resolve) => {
+    const job = { kind, message, resolve };
     if (current === null) {
       begin(job);
+      return;
+    }
+    const same = waiting.findIndex((other) => other.kind === kind);
+    if (same >= 0) {
+      waiting[same].resolve({ replaced: true });
+      waiting[same] = job;
     } else {
-      waiting?.resolve({ replaced: true });
-      waiting = job;
+      waiting.push(job);
     }
   });
 }
@@ -171,6 +212,25 @@ function counted(n, what) {
   return `${n} ${what}${n === 1 ? '' : 's'}`;
 }
 
+// How many bytes `text` is in UTF-8, without encoding it: typing in a box
+// of megabytes stays quick.
+function utf8Length(text) {
+  let size = text.length;
+  for (let i = 0; i < text.length; i += 1) {
+    const c = text.charCodeAt(i);
+    if (c >= 0xd800 && c < 0xdc00 && i + 1 < text.length) {
+      const next = text.charCodeAt(i + 1);
+      if (next >= 0xdc00 && next < 0xe000) {
+        i += 1;
+        size += 2;  // a pair of two units: 4 bytes
+        continue;
+      }
+    }
+    size += c < 0x80 ? 0 : c < 0x800 ? 1 : 2;
+  }
+  return size;
+}
+
 // A shell command that gives the program `name` these input bytes, and
 // prints its exit status.
 function command(name, input) {
@@ -178,10 +238,11 @@ function command(name, input) {
   if (input === null) {
     return `${name}${status}`;
   }
-  const bytes = encoder.encode(input);
-  if (bytes.length > 200) {
-    return `printf … (${counted(bytes.length, 'byte')}) | ${name}${status}`;
+  const size = utf8Length(input);
+  if (size > 200) {
+    return `printf … (${counted(size, 'byte')}) | ${name}${status}`;
   }
+  const bytes = encoder.encode(input);
   let escaped = '';
   for (const byte of bytes) {
     const c = String.fromCharCode(byte);
@@ -286,7 +347,7 @@ async function start(program, section) {
     const input = program.reads ? box.value : null;
     section.querySelector('.command code').textContent = command(program.name, input);
     if (program.reads) {
-      const size = encoder.encode(box.value).length;
+      const size = utf8Length(box.value);
       section.querySelector('.sends').textContent = size > 200
         ? `It sends ${counted(size, 'byte')}.`
         : `It sends ${counted(size, 'byte')}: ${visible(box.value)}`;
@@ -310,16 +371,18 @@ async function start(program, section) {
     section.dataset.state = 'failed';
     return;
   }
-  const runs = runner(module);
+  const requests = runner();
+  const runs = (message) => requests('run', { ...message, module });
   // The traced build, fetched once the program has loaded.
-  const tracer = program.trace
-    ? compiled(program.trace).then((traceModule) => runner(traceModule)) : null;
+  const tracer = program.trace ? compiled(program.trace) : null;
+  tracer?.catch(() => {});
   const traced = async (message) => {
     if (!tracer) {
       return { error: 'this page was built without its traced build' };
     }
     try {
-      return await (await tracer)({ ...message, trace: true, name: program.name });
+      return await requests(message.numbers ? 'sort' : 'trace',
+                            { ...message, module: await tracer, trace: true, name: program.name });
     } catch (error) {
       return { error: error instanceof Problem ? error.message : String(error) };
     }
@@ -330,8 +393,8 @@ async function start(program, section) {
     traced,
     explain: program.explainer
       ? (async () => {
-        const explainer = runner(await compiled(program.explainer));
-        return () => explainer({ explain: true, name: program.name });
+        const explainer = await compiled(program.explainer);
+        return () => requests('explain', { module: explainer, explain: true, name: program.name });
       })() : null,
   });
 
@@ -400,8 +463,16 @@ async function start(program, section) {
 
   if (program.reads) {
     form.hidden = false;
+    // What the box would send, said once typing pauses for a frame.
+    let pending = false;
     box.addEventListener('input', () => {
-      describe();
+      if (!pending) {
+        pending = true;
+        requestAnimationFrame(() => {
+          pending = false;
+          describe();
+        });
+      }
       section.classList.add('stale');
       summary.textContent = 'The input has changed: the output below is from the one before. Run to update it.';
     });
@@ -430,7 +501,7 @@ async function start(program, section) {
     form.addEventListener('submit', (event) => {
       event.preventDefault();
       const address = new URL(window.location.href);
-      const size = encoder.encode(box.value).length;
+      const size = utf8Length(box.value);
       const note = section.querySelector('.address');
       if (size <= addressLimit) {
         address.searchParams.set(program.name, box.value);
@@ -478,7 +549,7 @@ async function main() {
   site.licenses.forEach((file, i) => {
     const link = document.createElement('a');
     link.href = file;
-    link.textContent = file.replace('licenses/', '');
+    link.textContent = file.replace('licenses/', '').replace(/\.txt$/, '');
     licenses.append(i === 0 ? '' : ', ', link);
   });
 

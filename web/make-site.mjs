@@ -1,7 +1,8 @@
 // Puts the site together from what the build made, as site.json (written
 // by web/CMakeLists.txt) lists it:
 //   node make-site.mjs <site.json> <groff, or "" where there is none>
-// The site folder gets the page and its modules, LICENSE and the licenses
+// The site folder gets the page and its modules, LICENSE (as LICENSE.txt,
+// which a browser opens as text, as it does the others) and the licenses
 // of the libraries in the .wasm files, each program's .wasm and its
 // explainer's and its traced build's, and programs.json: for each program what its man page and
 // folder say (its NAME line, manual text, example inputs, example input
@@ -26,7 +27,7 @@ mkdirSync(join(site, 'licenses'), { recursive: true });
 for (const file of config.page) {
   copyFileSync(join(config.web, file), join(site, file));
 }
-copyFileSync(join(config.top, 'LICENSE'), join(site, 'LICENSE'));
+copyFileSync(join(config.top, 'LICENSE'), join(site, 'LICENSE.txt'));
 for (const entry of config.licenses) {
   const [from, to] = entry.split('=');
   copyFileSync(from, join(site, to));

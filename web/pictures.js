@@ -17,10 +17,16 @@ export function element(tag, attributes = {}, ...children) {
   return node;
 }
 
+// An SVG element. A colour given as var(--name) is set as a style, where
+// CSS's variables (and so the dark scheme's colours) apply.
 function svg(tag, attributes = {}, text = null) {
   const node = document.createElementNS(svgNS, tag);
   for (const [key, value] of Object.entries(attributes)) {
-    node.setAttribute(key, value);
+    if (String(value).startsWith('var(')) {
+      node.style.setProperty(key, value);
+    } else {
+      node.setAttribute(key, value);
+    }
   }
   if (text !== null) {
     node.textContent = text;
@@ -443,7 +449,7 @@ function sortdemo({ container, program, traced }) {
         if (lastLoad !== null) {
           markers[`line ${line}`] = lastLoad;
         }
-        const depth = calls.stack.filter((f) => f.function === frame?.function).length;
+        const depth = calls.stack.filter((f) => f.function === 'quicksort').length;
         snapshot(`line ${line}, in ${labels.get(frame) ?? 'the program'} (depth ${depth}): ` +
                  `${comparison(event.op, event.a, event.b)}`, { lines: [event.line] });
         lastLoad = null;
@@ -565,7 +571,7 @@ function gridcut({ container, program, explain }) {
     lattice.setAttribute('width', String(size));
     lattice.setAttribute('height', String(size));
     lattice.replaceChildren();
-    const path = [...step.mirrors].reverse().concat(step.leads);
+    const path = [...step.mirrors].reverse().concat(step.centre ?? [], step.leads);
     if (path.length > 1) {
       lattice.append(svg('polyline', { points: path.map((p) => xy(p).join(',')).join(' '),
                                         fill: 'none', stroke: 'var(--cut)', 'stroke-width': 4 }));
@@ -611,8 +617,9 @@ function gridcut({ container, program, explain }) {
     let walks = 0;
     let calls = 0;
     let refused = 0;
+    let centre = null;
     const add = (text, block, more = {}) => out.push({
-      text, marks: [...marks], leads: [...leads], mirrors: [...mirrors],
+      text, marks: [...marks], leads: [...leads], mirrors: [...mirrors], centre,
       lines: block?.lines ?? [], ...more,
     });
     const settle = () => {
@@ -622,6 +629,7 @@ function gridcut({ container, program, explain }) {
       const set = placing.filter((s) => s.value !== 0).map((s) => s.position);
       const cleared = placing.filter((s) => s.value === 0).map((s) => s.position);
       if (set.length === 1 && leads.length === 0 && cleared.length === 0) {
+        [centre] = set;
         add(`the centre ${point(set[0])} marked`, placingBlock);
       } else if (set.length === 2) {
         leads.push(set[0]);
@@ -651,6 +659,7 @@ function gridcut({ container, program, explain }) {
         return;
       }
       if (event.kind === 'store') {
+        marks[event.position] = event.value;
         placing.push(event);
         placingBlock = event.block;
       } else if (event.kind === 'load') {

@@ -329,3 +329,16 @@ const int *cuts_cols() { return &cut_col[0][0]; }
 const int *cuts_pieces() { return &cut_piece[0][0][0]; }
 const int *cuts_by_steps() { return by_steps; }
 const int *cuts_from() { return from_step; }
+
+const char *cuts_problem(int code) {
+  switch (code) {
+    case -1:
+      return "the marks of a walk are not the cuts the search counted";
+    case -2:
+      return "a cut does not divide the grid into two halves";
+    case -3:
+      return "the search completed more walks than the explainer holds";
+    default:
+      return "";
+  }
+}

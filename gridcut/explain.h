@@ -16,6 +16,9 @@
 // the search completes more walks than the explainer holds.
 EXPORTED("cuts_explain") int cuts_explain();
 
+// What a result of cuts_explain below 0 means, in words; "" for any other.
+EXPORTED("cuts_problem") const char *cuts_problem(int code);
+
 // The completed walks of the last cuts_explain: all of them, those of
 // `steps` steps of the lead point, and those whose first step is s (0 to
 // 3: up, right, down, left), from a search begun with that step alone.

@@ -106,4 +106,41 @@ TEST_F(Cuts, OutOfRangeAsksGiveNothing) {
   EXPECT_EQ(cuts_walks_from(4), 0);
 }
 
+// The arrays the page reads hold what the functions give, in the shape the
+// exported constants say.
+TEST_F(Cuts, ArraysHoldWhatTheFunctionsGive) {
+  const int most = cuts_most_points();
+  const int side = cuts_side();
+  ASSERT_EQ(side, 6);
+  ASSERT_EQ(cuts_first_steps(), 4);
+  ASSERT_GE(cuts_capacity(), found);
+  for (int i = 0; i < found; ++i) {
+    ASSERT_EQ(cuts_lengths()[i], cuts_points(i));
+    for (int j = 0; j < cuts_points(i); ++j) {
+      ASSERT_EQ(cuts_rows()[i * most + j], cuts_row(i, j));
+      ASSERT_EQ(cuts_cols()[i * most + j], cuts_col(i, j));
+    }
+    for (int r = 0; r < side; ++r) {
+      for (int c = 0; c < side; ++c) {
+        ASSERT_EQ(cuts_pieces()[(i * side + r) * side + c],
+                  cuts_piece(i, r, c));
+      }
+    }
+  }
+  for (int steps = 0; steps < most; ++steps) {
+    EXPECT_EQ(cuts_by_steps()[steps], cuts_walks_by_steps(steps));
+  }
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_EQ(cuts_from()[s], cuts_walks_from(s));
+  }
+}
+
+TEST(CutsProblems, EachCodeInWords) {
+  for (int code = -3; code <= -1; ++code) {
+    EXPECT_STRNE(cuts_problem(code), "") << code;
+  }
+  EXPECT_STREQ(cuts_problem(0), "");
+  EXPECT_STREQ(cuts_problem(1018), "");
+}
+
 }  // namespace

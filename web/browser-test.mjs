@@ -90,6 +90,8 @@ const broken = {
   workerless: (dir) => writeFileSync(join(dir, 'worker.js'), "throw new Error('no worker here');\n"),
   mainless: (dir) => rmSync(join(dir, 'main.js')),
   plain: () => {},
+  dropped: () => {},
+  stalled: () => {},
 };
 for (const [name, breakIt] of Object.entries(broken)) {
   cpSync(site, join(work, name), { recursive: true });
@@ -109,6 +111,7 @@ function expected(name, input) {
 // /missing/... and /swapped/... serve the broken copies, the rest the site.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
                 '.json': 'application/json', '.wasm': 'application/wasm' };
+const stalled = [];
 const server = createServer((request, response) => {
   const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
   const [, first] = path.split('/');
@@ -116,6 +119,17 @@ const server = createServer((request, response) => {
   const file = join(root, path.endsWith('/') ? `${path}index.html` : path);
   if (!file.startsWith(root) || !existsSync(file)) {
     response.writeHead(404).end();
+    return;
+  }
+  // /dropped/ cuts gridcut.wasm off halfway, its connection closed;
+  // /stalled/ never answers for it.
+  if (file.endsWith('gridcut.wasm') && (first === 'dropped' || first === 'stalled')) {
+    stalled.push(response);
+    if (first === 'dropped') {
+      const bytes = readFileSync(file);
+      response.writeHead(200, { 'Content-Type': 'application/wasm', 'Content-Length': bytes.length });
+      response.write(bytes.subarray(0, bytes.length >> 1), () => response.destroy());
+    }
     return;
   }
   // /plain/ serves main.js as text, which a browser does not run.
@@ -290,6 +304,17 @@ try {
     const exchanges = steps.filter((step) => step.includes('exchange positions'));
     holds(`sortdemo: the first exchange at positions 1 and 10 (${exchanges[0]})`,
           exchanges[0]?.includes('exchange positions 1 and 10: 5 1 6 24 2 8 19 27 6 12 13 17'));
+    // The pivot's move: the exchange partition's last line makes.
+    const sortSource = builtProgram('sortdemo').sources.find((s) => s.path === 'sortdemo/sort.cpp').text
+      .split('\n');
+    const pivotLine = sortSource.findIndex((line) => line.trim() === 'swap(arr, lo, right);') + 1;
+    check("sortdemo: the first partition's pivot moved into place", exchanges[2],
+          `swap, called from partition 0..11 at line ${pivotLine}: exchange positions 0 and 2: ` +
+          '2 1 5 24 6 8 19 27 6 12 13 17');
+    const quicksortLine = sortSource.findIndex((line) => line.trim() === 'if (lo >= hi) {') + 1;
+    holds('sortdemo: the call on 0..1, at depth 2, returns at once only after its test',
+          steps.includes(`line ${quicksortLine}, in quicksort 0..1 (depth 2): 0 >= 1 is false`) &&
+          steps.includes(`line ${quicksortLine}, in quicksort 0..0 (depth 3): 0 >= 0 is true`));
     const arrays = ['2 1 5 24 6 8 19 27 6 12 13 17', '1 2 5 24 6 8 19 27 6 12 13 17',
                     '1 2 5 13 6 8 19 17 6 12 24 27', '1 2 5 6 6 8 12 13 17 19 24 27'];
     let from = 0;
@@ -450,9 +475,12 @@ try {
           digits.includes('the exact test, ran 362,880 times, once for each full placement, and held 29 times'));
     check('digiteq: the exact test ran 362,880 times, as its source says',
           (await ran('digiteq', 'if ((A * C + B) * GHI + C * DEF == 10 * C * GHI) {')).join(' '), '362,880');
-    check('digiteq: the tests of the nine loops', await page.$$eval('#digiteq table.shape tr', (rows) => rows
-      .filter((row) => row.cells[1]?.textContent.startsWith('for ')).map((row) => row.cells[2].textContent).join(' ')),
+    const shape = (code) => page.$$eval('#digiteq table.shape tr', (rows, start) => rows
+      .filter((row) => row.cells[1]?.textContent.startsWith(start)).map((row) => row.cells[2].textContent).join(' '), code);
+    check('digiteq: the tests of the nine loops', await shape('for '),
           '10 90 720 5,040 30,240 151,200 604,800 1,814,400 3,628,800');
+    check('digiteq: the digits refused at each of the eight inner loops', await shape('continue;'),
+          '9 144 1,512 12,096 75,600 362,880 1,270,080 2,903,040');
     const [position, step] = await stepTo('#digiteq .picture .stepper', 3);
     check('digiteq: the third block', position, 'step 3 of 2,000');
     holds(`digiteq: the third block's line running (${step})`, step.includes('line 25: for (int a = 1; a <= 9; ++a) {') &&
@@ -635,6 +663,23 @@ try {
     check('gridcut.wasm as sortdemo.wasm: gridcut still runs', (await shown('gridcut')).match, 'true');
   });
 
+  await scenario('a .wasm whose connection drops halfway, and one that never arrives', async () => {
+    await open(`${address}dropped/`);
+    const cut = await shown('gridcut');
+    holds(`gridcut.wasm cut off: said as the connection failing (${cut.problem})`,
+          cut.problem.includes('the connection failed before all of it arrived') &&
+          !cut.problem.includes('SHA-256'));
+    check('gridcut.wasm cut off: sortdemo still runs', (await shown('sortdemo')).match, 'true');
+    const waiting = await browser.newPage();
+    await waiting.evaluateOnNewDocument(() => { globalThis.exercisesFetchLimit = 2; });
+    await waiting.goto(`${address}stalled/`);
+    await waiting.waitForSelector('body[data-ready="true"]');
+    const never = await waiting.$eval('#gridcut .problem', (p) => p.textContent);
+    holds(`gridcut.wasm never arriving: said after the time (${never})`,
+          never.includes('did not arrive within 2 seconds'));
+    await waiting.close();
+  });
+
   await scenario('a Worker that fails', async () => {
     await open(`${address}workerless/`);
     const on = await shown('sortdemo');
@@ -681,6 +726,7 @@ try {
   check('nothing loaded from another site', elsewhere.join(' '), '');
 } finally {
   await browser.close();
+  stalled.forEach((response) => response.destroy());
   server.close();
   rmSync(work, { recursive: true, force: true });
 }

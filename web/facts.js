@@ -34,18 +34,11 @@ export function constants(e) {
   };
 }
 
-// The codes gridcut's explainer returns for a run that went wrong.
-const cutProblems = {
-  [-1]: 'the marks of a walk are not the cuts the search counted',
-  [-2]: 'a cut does not divide the grid into two halves',
-  [-3]: 'the search completed more walks than the explainer holds',
-};
-
 // Every distinct cut with its pieces, and the walks that found them.
 export function cuts(e) {
   const count = e.cuts_explain();
   if (count < 0) {
-    return { problem: cutProblems[count] ?? `code ${count}` };
+    return { problem: text(e, e.cuts_problem(count)) || `code ${count}` };
   }
   const ints = (at, length) => new Int32Array(e.memory.buffer, at, length);
   const capacity = e.cuts_capacity();

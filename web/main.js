@@ -11,6 +11,8 @@ import { lineCounts, pictures, sourceTable } from './pictures.js';
 // before the page loads).
 const addressLimit = 1024;
 const timeLimit = globalThis.exercisesTimeLimit ?? 30;
+// The longest a file may take to arrive, in seconds.
+const fetchLimit = globalThis.exercisesFetchLimit ?? 60;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -28,27 +30,45 @@ class Problem extends Error {}
 // Fetches `file` ({ file, integrity }) and compiles it: by streaming where
 // the server says application/wasm, from its bytes where not.
 async function compiled(file) {
+  const late = new AbortController();
+  const timer = setTimeout(() => late.abort(), fetchLimit * 1000);
+  try {
+    return await fetchAndCompile(file, late.signal);
+  } catch (error) {
+    if (late.signal.aborted) {
+      throw new Problem(`${file.file} did not arrive within ${fetchLimit} seconds: the ` +
+                        'server is slow or not answering. Reload to try again.');
+    }
+    throw error;
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+async function fetchAndCompile(file, signal) {
   let response;
   try {
-    response = await fetch(file.file, { integrity: file.integrity });
+    response = await fetch(file.file, { integrity: file.integrity, signal });
   } catch (error) {
+    if (signal.aborted) {
+      throw error;
+    }
     // A fetch whose bytes differ from the SHA-256 fails like one whose
     // connection dropped: a second fetch, checked here, tells them apart,
     // and where it arrives whole it is used.
-    return compile(file, await refetched(file, error));
+    return compile(file, await refetched(file, error, signal));
   }
   if (!response.ok) {
     throw new Problem(`${file.file} could not be fetched: the server answered ` +
                       `HTTP ${response.status}.`);
   }
+  // Where streaming fails (a type other than application/wasm, a body cut
+  // off, bytes that are no module), the bytes themselves say which.
   const copy = response.clone();
   try {
     return await WebAssembly.compileStreaming(response);
-  } catch (error) {
-    if (!(error instanceof TypeError)) {
-      throw new Problem(`${file.file} is not a WebAssembly module this browser can ` +
-                        `compile: ${error.message}`);
-    }
+  } catch {
+    // Told apart below.
   }
   let bytes;
   try {
@@ -75,10 +95,10 @@ async function compile(file, bytes) {
 
 // The bytes of `file` fetched again, after a fetch checked against its
 // SHA-256 failed with `first`: checked here, or the failure said.
-async function refetched(file, first) {
+async function refetched(file, first, signal) {
   let plain;
   try {
-    plain = await fetch(file.file, { cache: 'no-store' });
+    plain = await fetch(file.file, { cache: 'no-store', signal });
   } catch {
     throw new Problem(`${file.file} could not be fetched: the server did not ` +
                       `answer (${first.message}).`);

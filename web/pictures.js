@@ -101,18 +101,25 @@ function place(where) {
   return { file: where.slice(0, at), line: Number(where.slice(at + 1)) };
 }
 
-// The text of a source line, as the page shows the file.
+// The text of a source file, and of one of its lines, as the page shows
+// the file.
+function sourceOf(program, file) {
+  return program.sources.find((s) => s.path === file)?.text ?? '';
+}
 export function sourceLine(program, where) {
   const { file, line } = place(where);
-  const source = program.sources.find((s) => s.path === file);
-  return source?.text.split('\n')[line - 1]?.trim() ?? '';
+  return sourceOf(program, file).split('\n')[line - 1]?.trim() ?? '';
 }
 
 // A source file as a table, one row a line: its number, how many times it
 // ran in the last run (blank where no code is), its text. setCounts fills
 // the counts; highlight marks the lines running.
 export function sourceTable(file, caption) {
-  const rows = file.text.replace(/\n$/, '').split('\n').map((text, i) => element('tr', {},
+  const lines = file.text.split('\n');
+  if (lines.at(-1) === '') {
+    lines.pop();
+  }
+  const rows = lines.map((text, i) => element('tr', {},
     element('th', { scope: 'row' }, String(i + 1)),
     element('td', { class: 'runs' }),
     element('td', { class: 'code' }, element('code', {}, text))));
@@ -311,7 +318,10 @@ function trouble(answer) {
   if (answer.trapped !== undefined) {
     return `it stopped: ${answer.trapped}`;
   }
-  return answer.trace?.problem ?? null;
+  if (!answer.trace) {
+    return 'its run came back with no trace';
+  }
+  return answer.trace.problem;
 }
 
 function problemBox() {
@@ -338,7 +348,7 @@ function frames() {
                !stack.at(-1).calls.includes(block.function)) {
           stack.pop();
         }
-        stack.push({ function: block.function, returning: false, calls: [], first: null });
+        stack.push({ function: block.function, returning: false, calls: [], lines: [] });
       } else {
         while (stack.length && (stack.at(-1).function !== block.function ||
                                 stack.at(-1).returning)) {
@@ -346,6 +356,9 @@ function frames() {
         }
       }
       const top = stack.at(-1);
+      if (top) {
+        top.lines = block.lines;
+      }
       if (top && block.exit) {
         top.returning = true;
         top.calls = block.calls;
@@ -427,7 +440,11 @@ function sortdemo({ container, program, traced }) {
           if (pending.length === 2) {
             const caller = calls.stack.at(-2);
             const from = caller ? labels.get(caller) : null;
-            snapshot(`${event.block.function}, called from ${from ?? 'its caller'}: ` +
+            // The call is in the caller's block that ran last, on its
+            // first line.
+            const line = caller?.lines.length ? place(caller.lines[0]).line : null;
+            snapshot(`${event.block.function}, called from ${from ?? 'its caller'}` +
+                     `${line ? ` at line ${line}` : ''}: ` +
                      `exchange positions ${pending[0]} and ${pending[1]}: ${values.join(' ')}`,
                      { exchanged: pending, lines: event.block.lines });
             pending = [];
@@ -984,23 +1001,31 @@ function digiteq({ container, program }) {
       const counts = lineCounts(map, tracedAnswer.trace.counts);
       code.setCounts(counts);
       const main = program.sources[0].path;
-      // Each comparison of main.cpp, with how many times its block ran.
+      // Each line of main.cpp's code, with how many times it ran; a line
+      // of only a closing brace (where each loop counts its digit on) aside.
       const rows = [];
-      map.guards.forEach((guard, i) => guard.compares.forEach((site) => {
+      sourceOf(program, main).split('\n').forEach((code, i) => {
+        const count = counts.get(`${main}:${i + 1}`);
+        if (count !== undefined && code.trim() !== '}') {
+          rows.push({ line: i + 1, code: code.trim(), count });
+        }
+      });
+      const compares = new Map();
+      map.guards.forEach((guard) => guard.compares.forEach((site) => {
         if (site.line?.startsWith(`${main}:`)) {
-          rows.push({ line: place(site.line).line, code: sourceLine(program, site.line),
-                      op: site.op, count: tracedAnswer.trace.counts[i] });
+          compares.set(place(site.line).line, site.op);
         }
       }));
-      rows.sort((x, y) => x.line - y.line);
       shape.replaceChildren(
-        element('caption', {}, 'How many times each comparison of main.cpp ran: the tests of ' +
-                'the nine loops, of each digit against those placed, and the exact test'),
+        element('caption', {}, 'How many times each line of main.cpp ran: the tests of the ' +
+                'nine loops, each digit tested against those placed and each one refused ' +
+                '(continue), and the exact test'),
         element('tr', {}, ...['line', 'code', 'ran'].map((h) => element('th', { scope: 'col' }, h))),
         ...rows.map((row) => element('tr', {},
           element('td', {}, String(row.line)), element('td', { class: 'code' }, element('code', {}, row.code)),
           element('td', {}, number(row.count)))));
-      const deepest = rows.at(-1);
+      const last = Math.max(...compares.keys());
+      const deepest = rows.find((row) => row.line === last);
       summary.textContent = `The run made ${number(tracedAnswer.trace.events)} recorded events. ` +
         (deepest ? `Its last comparison, on line ${deepest.line}, the exact test, ran ` +
                    `${number(deepest.count)} times, once for each full placement, and held ` +

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,11 +26,14 @@ namespace {
 using record = std::vector<std::uint32_t>;
 
 std::vector<record> records() {
+  const int length = trace_length();
   std::vector<record> all;
+  all.reserve(static_cast<std::size_t>(length));
   const std::uint32_t *r = trace_records();
-  for (int i = 0; i < trace_length(); ++i) {
-    all.emplace_back(r + i * trace_record_words,
-                     r + (i + 1) * trace_record_words);
+  for (int i = 0; i < length; ++i) {
+    const std::ptrdiff_t at =
+        static_cast<std::ptrdiff_t>(i) * trace_record_words;
+    all.emplace_back(r + at, r + at + trace_record_words);
   }
   return all;
 }

@@ -715,6 +715,26 @@ try {
     await limited.close();
   });
 
+  await scenario('JavaScript turned off', async () => {
+    if (which !== 'chromium') {
+      console.log('skipped: JavaScript turned off: WebDriver BiDi cannot turn it off in Firefox; Chromium checks it');
+      return;
+    }
+    await page.setJavaScriptEnabled(false);
+    try {
+      await page.goto(address);
+      const seen = await page.evaluate(() => ({
+        loading: document.getElementById('loading').offsetParent !== null,
+        slots: [...document.querySelectorAll('.needs-script')].filter((n) => n.offsetParent !== null).length,
+      }));
+      check('JavaScript off: "Loading…" not shown', seen.loading, false);
+      check('JavaScript off: the footer\'s empty slots not shown', seen.slots, 0);
+      holds('JavaScript off: the page says it needs it', (await page.content()).includes('JavaScript, which is off'));
+    } finally {
+      await page.setJavaScriptEnabled(true);
+    }
+  });
+
   await scenario('opened as a file', async () => {
     await page.goto(`file://${site}/index.html`);
     await page.waitForSelector('#notice:not([hidden])');

@@ -425,7 +425,8 @@ function sortdemo({ container, program, traced }) {
     replay(answer.trace, map, (event) => {
       if (event.kind === 'block') {
         calls.block(event.block);
-        if (event.block?.entry && event.block.function === 'partition') {
+        // Each call reads its own positions: the marks start again.
+        if (event.block?.entry && event.block.function !== 'swap') {
           markers = {};
         }
         started ||= event.block?.function === 'quicksort';
@@ -756,8 +757,9 @@ function gridcut({ container, program, explain }) {
       return;
     }
     if (!Number.isInteger(k) || k < 1 || k > facts.cuts.length) {
-      cutNote.textContent = `Type a whole number from 1 to ${facts.cuts.length}; ` +
-        `"${cutBox.value}" is not one. Still showing cut ${at + 1}.`;
+      cutNote.textContent = `Type a whole number from 1 to ${facts.cuts.length}` +
+        (cutBox.value === '' ? '' : `; "${cutBox.value}" is not one`) +
+        `. Still showing cut ${at + 1}.`;
       cutBox.value = String(at + 1);
       return;
     }

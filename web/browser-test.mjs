@@ -383,6 +383,11 @@ try {
   await scenario("gridcut's search, stepped", async () => {
     await page.waitForSelector('#gridcut .picture[data-search-steps]');
     const said = await text('#gridcut .picture p.searched');
+    check('gridcut: why it prints a quarter of its walks',
+          await text('#gridcut .picture > p.about'),
+          'Each cut is completed twice, once from each of its halves, and a quarter-turn pairs ' +
+          'the cuts that begin with a vertical step with those that begin with a horizontal one: ' +
+          'so the program divides its walks by four and prints 509.');
     check('gridcut: the search in numbers', said,
           'The search called dfs 4,061 times; 4,040 steps were refused onto a marked point; ' +
           '2,036 walks reached the border. gridcut printed 509.');
@@ -524,6 +529,12 @@ try {
           (await page.$$eval('#collabel table.passes tr', (rows) => rows.slice(1).map(
             (row) => [...row.cells].map((cell) => cell.textContent).join(' ')))).join(' | '),
           '16384 16384 > 0 is true 4 D | 630 630 > 0 is true 6 F | 24 24 > 0 is true 24 X | 0 0 > 0 is false — —');
+    const loopLine = builtProgram('collabel').sources.find((s) => s.path === 'collabel/main.cpp').text
+      .split('\n').findIndex((line) => line.trim() === 'while (n > 0) {') + 1;
+    check('collabel, 16384: the loop said', await text('#collabel .picture p.said'),
+          `The loop of main.cpp ran 3 times: at each test (line ${loopLine}) the value left, in ` +
+          'each pass the remainder it divides off, and the letter that pass gives, which the ' +
+          'program writes last first: XFD.');
     check('collabel, abc then 16384: the refusal gone', (await shown('collabel')).err, '');
     await (await page.$('#collabel .picture')).screenshot({ path: join(shots, 'collabel.png') });
   });

@@ -1,9 +1,11 @@
 // The page: loads each program's .wasm (checked against the SHA-256 that
 // programs.json gives), runs it in a Worker (worker.js) on its example or
 // on what is typed, and shows every byte it wrote, its exit status and
-// whether it wrote the expected output; beside it, its manual, its source
-// and a picture of what it computes (pictures.js). Each program loads and
-// fails on its own: what went wrong is said in its own section.
+// whether it wrote the expected output; then runs its traced build on the
+// same input, and shows beside its source how many times each line ran,
+// and a picture of what it did, stepped through (pictures.js); and its
+// manual. Each program loads and fails on its own: what went wrong is
+// said in its own section.
 import { lineCounts, pictures, sourceTable } from './pictures.js';
 
 // The most input the address holds, in bytes, and the longest a run may

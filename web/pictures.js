@@ -884,7 +884,7 @@ function lineSteps(trace, map, program, most) {
 // collabel: the conversion loop as the traced program ran it: the value at
 // each test of the loop, each pass's remainder and the letter it wrote.
 function collabel({ container, program }) {
-  const text = element('p', { 'aria-live': 'polite' });
+  const text = element('p', { class: 'said', 'aria-live': 'polite' });
   const table = element('table', { class: 'passes' });
   const problem = problemBox();
   const code = codeBeside(program);

@@ -349,6 +349,16 @@ try {
     holds(`sortdemo: the stack at the first exchange (${firstExchange})`,
           (await page.$$eval(`${picture} ol.stack li`, (items) => items.map((li) => li.textContent)))
             .join(' | ') === 'quicksort 0..11 | partition 0..11 | swap');
+    // Play at the fastest speed moves on by itself; a second press pauses.
+    await stepTo(`${picture} .stepper`, 1);
+    await page.select('#sortdemo-steps-speed', '200');
+    await page.click(`${picture} .stepper button[aria-pressed]`);
+    await page.waitForFunction((box) => !document.querySelector(box).textContent.startsWith('step 1 of'),
+                               {}, `${picture} .position`);
+    await page.click(`${picture} .stepper button[aria-pressed]`);
+    check('sortdemo: Play, then paused', await page.$eval(`${picture} .stepper button[aria-pressed]`,
+                                                          (b) => `${b.textContent} ${b.getAttribute('aria-pressed')}`),
+          'Play false');
     await (await page.$(picture)).screenshot({ path: join(shots, 'sortdemo.png') });
   });
 
@@ -724,6 +734,26 @@ try {
     holds(`a run past the time limit: said (${stopped.problem})`,
           stopped.problem.includes('was stopped') && stopped.status === '');
     await limited.close();
+  });
+
+  await scenario('reduced motion: nothing advances by itself', async () => {
+    if (which !== 'chromium') {
+      console.log('skipped: reduced motion: WebDriver BiDi cannot emulate it in Firefox; Chromium checks it');
+      return;
+    }
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    try {
+      await open(address);
+      check('reduced motion: every Play off, saying why', await page.$$eval('.picture .stepper', (all) => all
+        .map((box) => `${box.querySelector('button[aria-pressed]').disabled} ${box.querySelector('.still').hidden}`)
+        .join(', ')), 'true false, true false, true false, true false');
+      await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+      check('motion allowed again: every Play on', await page.$$eval('.picture .stepper', (all) => all
+        .map((box) => `${box.querySelector('button[aria-pressed]').disabled} ${box.querySelector('.still').hidden}`)
+        .join(', ')), 'false true, false true, false true, false true');
+    } finally {
+      await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+    }
   });
 
   await scenario('JavaScript turned off', async () => {

@@ -274,7 +274,23 @@ function stepper({ id, label, describe, draw, list = true }) {
       go(at + 1);
     }
   });
-  const box = element('div', { class: 'stepper' }, controls, text);
+  // A reader who asks for less motion gets no steps advancing by
+  // themselves: Play is off, and says why.
+  const still = element('p', { class: 'still', hidden: '' },
+    'Play is off: this browser asks for reduced motion. Step with Next, the arrow keys or the slider.');
+  const motion = window.matchMedia?.('(prefers-reduced-motion: reduce)');
+  const honour = () => {
+    const reduce = motion?.matches ?? false;
+    if (reduce) {
+      stop();
+    }
+    play.disabled = reduce;
+    speed.disabled = reduce;
+    still.hidden = !reduce;
+  };
+  motion?.addEventListener?.('change', honour);
+  honour();
+  const box = element('div', { class: 'stepper' }, controls, still, text);
   const details = list
     ? element('details', { class: 'steps' }, element('summary', {}, `${label}, step by step as text`),
               shownFrom, steps)

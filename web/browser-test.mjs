@@ -545,6 +545,11 @@ try {
           `The loop of main.cpp ran 3 times: at each test (line ${loopLine}) the value left, in ` +
           'each pass the remainder it divides off, and the letter that pass gives, which the ' +
           'program writes last first: XFD.');
+    const unnamed = await page.$$eval('#collabel ol.steps li', (items) => items.map((li) => li.textContent)
+      .filter((step) => !/^[A-Za-z_][A-Za-z0-9_]*, line [0-9]+: /.test(step)));
+    check('collabel: every block stepped names its function and line', unnamed.slice(0, 2).join(' | '), '');
+    check('collabel, 16384: the run begins in main', await text('#collabel ol.steps li'),
+          'main, line 11: int main() {');
     check('collabel, abc then 16384: the refusal gone', (await shown('collabel')).err, '');
     await (await page.$('#collabel .picture')).screenshot({ path: join(shots, 'collabel.png') });
   });

@@ -879,7 +879,9 @@ function lineSteps(trace, map, program, most) {
   const out = [];
   replay(trace, map, (event) => {
     if (event.kind === 'block') {
-      if (out.length === most || !event.block) {
+      // A block with no source lines is the compiler's own (errno's
+      // thread-local wrapper): not a step of the program's code.
+      if (out.length === most || !event.block?.lines.length) {
         return out.length < most;
       }
       out.push({ lines: event.block.lines, compares: [], function: event.block.function });

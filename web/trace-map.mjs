@@ -34,6 +34,13 @@ if (listing.status !== 0) {
   throw new Error(`${objdump} failed: ${listing.stderr}`);
 }
 
+// A function's name as its source says it: without its parameters or an
+// anonymous namespace, and main as main (clang's __original_main).
+function shortName(name) {
+  const short = name.replace(/^\(anonymous namespace\)::/, '').replace(/\(.*$/, '');
+  return short === '__original_main' ? 'main' : short;
+}
+
 // The functions, in the code section's order, each with its instructions
 // and the source line each comes from.
 const functions = [];
@@ -43,7 +50,7 @@ for (const text of listing.stdout.split('\n')) {
   const header = /^[0-9a-f]+ <(.*)>:$/.exec(text);
   if (header) {
     if (header[1] !== 'CODE') {
-      current = { name: header[1].replace(/\(.*$/, ''), code: [] };
+      current = { name: shortName(header[1]), code: [] };
       functions.push(current);
     }
     where = null;

@@ -753,6 +753,9 @@ try {
         .map((box) => `${box.querySelector('button[aria-pressed]').disabled} ${box.querySelector('.still').hidden}`)
         .join(', ')), 'true false, true false, true false, true false');
       await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+      // The page hears of the change as an event, after this returns.
+      await page.waitForFunction(() => [...document.querySelectorAll('.picture .stepper .still')]
+        .every((still) => still.hidden), { timeout: 10000 }).catch(() => {});
       check('motion allowed again: every Play on', await page.$$eval('.picture .stepper', (all) => all
         .map((box) => `${box.querySelector('button[aria-pressed]').disabled} ${box.querySelector('.still').hidden}`)
         .join(', ')), 'false true, false true, false true, false true');

@@ -6,7 +6,7 @@
 // and a picture of what it did, stepped through (pictures.js); and its
 // manual. Each program loads and fails on its own: what went wrong is
 // said in its own section.
-import { lineCounts, pictures, sourceTable } from './pictures.js';
+import { countsOf, pictures, sourceTable } from './pictures.js';
 
 // The most input the address holds, in bytes, and the longest a run may
 // take before it is stopped, in seconds (a test may set a shorter one
@@ -473,7 +473,7 @@ async function start(program, section) {
       section.dataset.state = 'tracing';
       const tracedAnswer = await traced({ input: bytes });
       if (tracedAnswer.trace) {
-        section.querySelector('.source').counts(lineCounts(program.trace.map, tracedAnswer.trace.counts));
+        section.querySelector('.source').counts(countsOf(tracedAnswer, program.trace.map));
       }
       if (!tracedAnswer.replaced) {
         picture?.update?.(answer, tracedAnswer, program.trace?.map);

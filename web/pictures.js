@@ -95,6 +95,13 @@ export function lineCounts(map, counts) {
   return lines;
 }
 
+// The line counts of a traced run's answer, worked out once for the page
+// and its picture.
+export function countsOf(answer, map) {
+  answer.lines ??= lineCounts(map, answer.trace.counts);
+  return answer.lines;
+}
+
 // "file:line" as its parts.
 function place(where) {
   const at = where.lastIndexOf(':');
@@ -340,6 +347,18 @@ function trouble(answer) {
   return answer.trace.problem;
 }
 
+// Whether a traced run's answer can be drawn. If not, `problem` says why,
+// beginning with `what`; if so, it is cleared and `code` shows the run's
+// line counts.
+function accepted(answer, map, { problem, code, what }) {
+  const wrong = trouble(answer);
+  say(problem, wrong ? `${what} could not be traced: ${wrong}.` : null);
+  if (!wrong) {
+    code.setCounts(countsOf(answer, map));
+  }
+  return !wrong;
+}
+
 function problemBox() {
   return element('p', { class: 'problem', role: 'alert', hidden: '' });
 }
@@ -493,15 +512,11 @@ function sortdemo({ container, program, traced }) {
   };
 
   const show = (answer, map) => {
-    const wrong = trouble(answer);
-    if (wrong) {
-      say(problem, `The sort could not be traced: ${wrong}.`);
+    if (!accepted(answer, map, { problem, code, what: 'The sort' })) {
       return false;
     }
-    say(problem, null);
     const made = stepsOf(answer, map);
     steps = made.steps;
-    code.setCounts(lineCounts(map, answer.trace.counts));
     capacity = answer.constants?.sortCapacity ?? capacity;
     const compares = steps.filter((s) => !s.exchanged).length;
     const exchanges = steps.length - compares;
@@ -846,17 +861,13 @@ function gridcut({ container, program, explain }) {
 
   return {
     update(answer, tracedAnswer, map) {
-      const wrong = trouble(tracedAnswer);
-      if (wrong) {
-        say(problem, `The search could not be traced: ${wrong}.`);
+      if (!accepted(tracedAnswer, map, { problem, code, what: 'The search' })) {
         return;
       }
-      say(problem, null);
       side = tracedAnswer.constants?.gridSide ?? side;
       walkSteps = [];
       const made = stepsOf(tracedAnswer, map);
       steps = made.out;
-      code.setCounts(lineCounts(map, tracedAnswer.trace.counts));
       walkBox.max = String(made.walks);
       walkBox.value = '1';
       const printed = decoder.decode(answer.out).trim();
@@ -913,13 +924,9 @@ function collabel({ container, program }) {
     element('h3', {}, 'The run, line by line'), run.box, code.box, run.details);
   return {
     update(answer, tracedAnswer, map) {
-      const wrong = trouble(tracedAnswer);
-      if (wrong) {
-        say(problem, `The run could not be traced: ${wrong}.`);
+      if (!accepted(tracedAnswer, map, { problem, code, what: 'The run' })) {
         return;
       }
-      say(problem, null);
-      code.setCounts(lineCounts(map, tracedAnswer.trace.counts));
       steps = lineSteps(tracedAnswer.trace, map, program, 2000);
       run.reset(steps.length);
       const main = program.sources[0].path;
@@ -1012,14 +1019,10 @@ function digiteq({ container, program }) {
         `The ${whole} shaded ones have both fractions whole.`;
       container.dataset.whole = String(whole);
 
-      const wrong = trouble(tracedAnswer);
-      if (wrong) {
-        say(problem, `The run could not be traced: ${wrong}.`);
+      if (!accepted(tracedAnswer, map, { problem, code, what: 'The run' })) {
         return;
       }
-      say(problem, null);
-      const counts = lineCounts(map, tracedAnswer.trace.counts);
-      code.setCounts(counts);
+      const counts = countsOf(tracedAnswer, map);
       const main = program.sources[0].path;
       // Each line of main.cpp's code, with how many times it ran; a line
       // of only a closing brace (where each loop counts its digit on) aside.
@@ -1046,7 +1049,7 @@ function digiteq({ container, program }) {
           element('td', {}, number(row.count)))));
       const last = Math.max(...compares.keys());
       const deepest = rows.find((row) => row.line === last);
-      summary.textContent = `The run made ${number(tracedAnswer.trace.events)} recorded events. ` +
+      summary.textContent = `The traced run counted ${number(tracedAnswer.trace.events)} events. ` +
         (deepest ? `Its last comparison, on line ${deepest.line}, the exact test, ran ` +
                    `${number(deepest.count)} times, once for each full placement, and held ` +
                    `${lines.length} times.` : '');

@@ -31,27 +31,8 @@ function(exercises_program name)
   set(files ${arg_MAIN} ${arg_SHARED} ${arg_SOURCES})
   list(TRANSFORM files PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
 
-  add_library(${name}_main OBJECT ${arg_MAIN})
-  target_link_libraries(${name}_main PRIVATE progio)
-  exercises_warnings(${name}_main)
-  set(objects ${name}_main)
-  if(arg_SOURCES)
-    add_library(${name}_objects OBJECT ${arg_SOURCES})
-    target_include_directories(${name}_objects PUBLIC
-                               ${CMAKE_CURRENT_SOURCE_DIR})
-    exercises_warnings(${name}_objects)
-    target_link_libraries(${name}_main PRIVATE ${name}_objects)
-    list(APPEND objects ${name}_objects)
-  endif()
-  # Object files reach only the targets that link their library directly:
-  # the program, its tests and the explainer each link <name>_shared.
-  if(arg_SHARED)
-    add_library(${name}_shared OBJECT ${arg_SHARED})
-    target_include_directories(${name}_shared PUBLIC
-                               ${CMAKE_CURRENT_SOURCE_DIR})
-    exercises_warnings(${name}_shared)
-    list(APPEND objects ${name}_shared)
-  endif()
+  exercises_program_objects(${name} "${arg_MAIN}" "${arg_SOURCES}"
+                            "${arg_SHARED}" objects)
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${objects})
   target_link_options(${name} PRIVATE ${EXERCISES_WASM_LINK_OPTIONS})
@@ -67,4 +48,32 @@ function(exercises_program name)
     exercises_program_tests(${name} TESTS ${arg_TESTS}
                             EXAMPLE_TEST ${arg_EXAMPLE_TEST})
   endif()
+endfunction()
+
+# exercises_program_objects(<name> <main> <sources> <shared> <variable>):
+# the object libraries of program <name> (see exercises_program), their
+# names in <variable>.
+function(exercises_program_objects name main sources shared out)
+  add_library(${name}_main OBJECT ${main})
+  target_link_libraries(${name}_main PRIVATE progio)
+  exercises_warnings(${name}_main)
+  set(objects ${name}_main)
+  if(sources)
+    add_library(${name}_objects OBJECT ${sources})
+    target_include_directories(${name}_objects PUBLIC
+                               ${CMAKE_CURRENT_SOURCE_DIR})
+    exercises_warnings(${name}_objects)
+    target_link_libraries(${name}_main PRIVATE ${name}_objects)
+    list(APPEND objects ${name}_objects)
+  endif()
+  # Object files reach only the targets that link their library directly:
+  # the program, its tests and the explainer each link <name>_shared.
+  if(shared)
+    add_library(${name}_shared OBJECT ${shared})
+    target_include_directories(${name}_shared PUBLIC
+                               ${CMAKE_CURRENT_SOURCE_DIR})
+    exercises_warnings(${name}_shared)
+    list(APPEND objects ${name}_shared)
+  endif()
+  set(${out} ${objects} PARENT_SCOPE)
 endfunction()

@@ -30,26 +30,8 @@ function(exercises_trace name)
   if(arg_WATCH)
     string(APPEND coverage ,trace-loads,trace-stores)
   endif()
-  get_property(sources TARGET ${name} PROPERTY EXERCISES_SOURCES)
-  get_property(main TARGET ${name} PROPERTY EXERCISES_MAIN)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  list(REMOVE_ITEM sources ${main})
-
-  set(objects ${name}_traced_main)
-  add_library(${name}_traced_main OBJECT ${main})
-  target_compile_definitions(${name}_traced_main PRIVATE
-                             ${arg_MAIN_DEFINITIONS})
-  if(sources)
-    add_library(${name}_traced OBJECT ${sources})
-    list(APPEND objects ${name}_traced)
-  endif()
-  foreach(target IN LISTS objects)
-    target_compile_options(${target} PRIVATE -O0 -g
-                           -fsanitize-coverage=${coverage})
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${target} PRIVATE progio)
-    exercises_warnings(${target})
-  endforeach()
+  exercises_trace_objects(${name} ${coverage} "${arg_MAIN_DEFINITIONS}"
+                          objects)
 
   add_executable(${name}_trace_debug ${arg_HARNESS}
                  ${PROJECT_SOURCE_DIR}/common/trace.cpp)
@@ -74,4 +56,31 @@ function(exercises_trace name)
   set_target_properties(${name} PROPERTIES
     EXERCISES_TRACE "${out}/${name}-trace.wasm;${out}/${name}-trace.json"
     EXERCISES_TRACE_TARGET ${name}_trace)
+endfunction()
+
+# exercises_trace_objects(<name> <coverage> <main definitions> <variable>):
+# program <name>'s own sources compiled with the coverage for its traced
+# build, main with its definitions, as object libraries: their names in
+# <variable>.
+function(exercises_trace_objects name coverage definitions out)
+  get_property(sources TARGET ${name} PROPERTY EXERCISES_SOURCES)
+  get_property(main TARGET ${name} PROPERTY EXERCISES_MAIN)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(REMOVE_ITEM sources ${main})
+
+  set(objects ${name}_traced_main)
+  add_library(${name}_traced_main OBJECT ${main})
+  target_compile_definitions(${name}_traced_main PRIVATE ${definitions})
+  if(sources)
+    add_library(${name}_traced OBJECT ${sources})
+    list(APPEND objects ${name}_traced)
+  endif()
+  foreach(target IN LISTS objects)
+    target_compile_options(${target} PRIVATE -O0 -g
+                           -fsanitize-coverage=${coverage})
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} PRIVATE progio)
+    exercises_warnings(${target})
+  endforeach()
+  set(${out} ${objects} PARENT_SCOPE)
 endfunction()

@@ -73,6 +73,23 @@ void trace_watch(const int *first, int count) {
   watched_count = count;
 }
 
+void trace_reset() {
+  length = 0;
+  events = 0;
+  for (std::uint32_t &count : counts) {
+    count = 0;
+  }
+  first_guard = nullptr;
+  guards = 0;
+  problem = "";
+  watched = nullptr;
+  watched_count = 0;
+  block = 0;
+  compares = 0;
+  pending = nullptr;
+  pending_block = 0;
+}
+
 void trace_snapshot() {
   settle();
   for (int i = 0; i < watched_count; ++i) {

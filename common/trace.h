@@ -34,6 +34,10 @@ constexpr int trace_guard_capacity = 2048;
 // Watches count ints from first: their loads and stores are recorded.
 void trace_watch(const int *first, int count);
 
+// Empties the record and forgets the guards and the watched range, as at
+// the start of a run: for a process that records more than one run.
+void trace_reset();
+
 // Records the stores that would write each watched int's present value,
 // so that a reader knows what the range held before the run goes on.
 void trace_snapshot();

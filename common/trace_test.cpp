@@ -21,8 +21,6 @@ void __sanitizer_cov_store4(std::uint32_t *address);
 
 namespace {
 
-// Each test runs in a process of its own (gtest_discover_tests), so the
-// trace starts empty.
 using record = std::vector<std::uint32_t>;
 
 std::vector<record> records() {
@@ -40,7 +38,16 @@ std::vector<record> records() {
 
 std::uint32_t guards[3] = {7, 7, 7};
 
-TEST(Trace, NumbersTheGuardsOnceAndCountsEachBlock) {
+std::uint32_t *at(int *p) { return reinterpret_cast<std::uint32_t *>(p); }
+
+// Every test starts from an empty record, as a run does: the tests pass
+// in one process, in any order.
+class Trace : public ::testing::Test {
+ protected:
+  void SetUp() override { trace_reset(); }
+};
+
+TEST_F(Trace, NumbersTheGuardsOnceAndCountsEachBlock) {
   __sanitizer_cov_trace_pc_guard_init(guards, guards + 3);
   std::uint32_t again[2] = {9, 9};
   __sanitizer_cov_trace_pc_guard_init(again, again + 2);
@@ -63,7 +70,7 @@ TEST(Trace, NumbersTheGuardsOnceAndCountsEachBlock) {
   EXPECT_STREQ(trace_problem(), "");
 }
 
-TEST(Trace, RecordsComparisonsInTheirBlockLeftOperandFirst) {
+TEST_F(Trace, RecordsComparisonsInTheirBlockLeftOperandFirst) {
   __sanitizer_cov_trace_pc_guard_init(guards, guards + 3);
   __sanitizer_cov_trace_pc_guard(&guards[1]);
   __sanitizer_cov_trace_cmp4(13, 5);
@@ -81,12 +88,11 @@ TEST(Trace, RecordsComparisonsInTheirBlockLeftOperandFirst) {
   EXPECT_EQ(records(), expected);
 }
 
-TEST(Trace, RecordsLoadsAndStoresOfTheWatchedIntsOnly) {
-  static int list[4] = {5, 6, 7, 8};
-  static int other = 0;
+TEST_F(Trace, RecordsLoadsAndStoresOfTheWatchedIntsOnly) {
+  int list[4] = {5, 6, 7, 8};
+  int other = 0;
   trace_watch(&list[1], 2);
   trace_snapshot();
-  auto at = [](int *p) { return reinterpret_cast<std::uint32_t *>(p); };
   __sanitizer_cov_load4(at(&list[2]));
   __sanitizer_cov_load4(at(&list[0]));
   __sanitizer_cov_load4(at(&other));
@@ -105,7 +111,7 @@ TEST(Trace, RecordsLoadsAndStoresOfTheWatchedIntsOnly) {
   EXPECT_EQ(records(), expected);
 }
 
-TEST(Trace, KeepsTheFirstEventsAndCountsEveryBlock) {
+TEST_F(Trace, KeepsTheFirstEventsAndCountsEveryBlock) {
   __sanitizer_cov_trace_pc_guard_init(guards, guards + 3);
   const int more = trace_capacity + 10;
   for (int i = 0; i < more; ++i) {
@@ -116,13 +122,100 @@ TEST(Trace, KeepsTheFirstEventsAndCountsEveryBlock) {
   EXPECT_EQ(trace_counts()[1], static_cast<std::uint32_t>(more));
 }
 
-TEST(Trace, SaysWhenThereAreMoreGuardsThanItCounts) {
+TEST_F(Trace, SaysWhenThereAreMoreGuardsThanItCounts) {
   static std::uint32_t many[trace_guard_capacity + 1];
   __sanitizer_cov_trace_pc_guard_init(many, many + trace_guard_capacity + 1);
   EXPECT_EQ(trace_guards(), trace_guard_capacity);
   EXPECT_STRNE(trace_problem(), "");
   __sanitizer_cov_trace_pc_guard(&many[trace_guard_capacity]);
   EXPECT_EQ(trace_length(), 1);
+}
+
+// Only the ints from the first watched to the last: the first and last
+// recorded with their positions, their neighbours on either side and one
+// far above not.
+TEST_F(Trace, RecordsTheWatchedRangeToItsEdgesAndNoFurther) {
+  int list[12] = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+  trace_watch(&list[2], 3);
+  for (const int i : {1, 2, 4, 5, 11}) {
+    __sanitizer_cov_load4(at(&list[i]));
+  }
+  for (const int i : {1, 2, 4, 5, 11}) {
+    __sanitizer_cov_store4(at(&list[i]));
+    list[i] = -list[i];
+  }
+  const std::vector<record> expected = {
+      {trace_load, 0, 0, 12, 0},
+      {trace_load, 0, 2, 14, 0},
+      {trace_store, 0, 0, static_cast<std::uint32_t>(-12), 0},
+      {trace_store, 0, 2, static_cast<std::uint32_t>(-14), 0},
+  };
+  EXPECT_EQ(records(), expected);
+}
+
+// A store's value is known only once it is written, and it is recorded
+// before whatever comes next: a block, a comparison, a load, another
+// store, or the reading of the records.
+TEST_F(Trace, RecordsAStoreBeforeTheEventAfterIt) {
+  __sanitizer_cov_trace_pc_guard_init(guards, guards + 3);
+  int list[2] = {1, 2};
+  trace_watch(list, 2);
+  __sanitizer_cov_trace_pc_guard(&guards[0]);
+  __sanitizer_cov_store4(at(&list[0]));
+  list[0] = 5;
+  __sanitizer_cov_trace_pc_guard(&guards[1]);
+  __sanitizer_cov_store4(at(&list[1]));
+  list[1] = 6;
+  __sanitizer_cov_trace_cmp4(3, 4);
+  __sanitizer_cov_store4(at(&list[0]));
+  list[0] = 7;
+  __sanitizer_cov_load4(at(&list[1]));
+  __sanitizer_cov_store4(at(&list[1]));
+  list[1] = 8;
+  __sanitizer_cov_store4(at(&list[0]));
+  list[0] = 9;
+  const std::vector<record> expected = {
+      {trace_block, 0, 0, 0, 0},   {trace_store, 0, 0, 5, 0},
+      {trace_block, 1, 0, 0, 0},   {trace_store, 1, 1, 6, 0},
+      {trace_compare, 1, 0, 3, 4}, {trace_store, 1, 0, 7, 0},
+      {trace_load, 1, 1, 6, 0},    {trace_store, 1, 1, 8, 0},
+      {trace_store, 1, 0, 9, 0},
+  };
+  EXPECT_EQ(records(), expected);
+}
+
+// The guards are numbered from start up to stop, and not one word past.
+TEST_F(Trace, NumbersTheGuardsSectionAndNothingBeyondIt) {
+  std::uint32_t section[5] = {7, 7, 7, 99, 99};
+  __sanitizer_cov_trace_pc_guard_init(&section[1], &section[3]);
+  EXPECT_EQ(section[0], 7U);
+  EXPECT_EQ(section[1], 0U);
+  EXPECT_EQ(section[2], 1U);
+  EXPECT_EQ(section[3], 99U);
+  EXPECT_EQ(trace_guards(), 2);
+}
+
+// After a reset the record is that of a new run: no records, counts or
+// problem left, the watched range forgotten, and the guards numbered
+// again.
+TEST_F(Trace, StartsAfreshAfterAReset) {
+  static std::uint32_t many[trace_guard_capacity + 1];
+  __sanitizer_cov_trace_pc_guard_init(many, many + trace_guard_capacity + 1);
+  int list[1] = {3};
+  trace_watch(list, 1);
+  __sanitizer_cov_trace_pc_guard(&many[1]);
+  __sanitizer_cov_store4(at(&list[0]));
+  trace_reset();
+  EXPECT_EQ(trace_length(), 0);
+  EXPECT_EQ(trace_events(), 0);
+  EXPECT_EQ(trace_counts()[1], 0U);
+  EXPECT_STREQ(trace_problem(), "");
+  __sanitizer_cov_load4(at(&list[0]));
+  EXPECT_EQ(trace_length(), 0);
+  std::uint32_t fresh[2] = {7, 7};
+  __sanitizer_cov_trace_pc_guard_init(fresh, fresh + 2);
+  EXPECT_EQ(trace_guards(), 2);
+  EXPECT_EQ(fresh[1], 1U);
 }
 
 }  // namespace

@@ -13,7 +13,22 @@
 # fails. Without FRAMA_C, nothing is proved and OUT/proof.json says so.
 # OUT/proof.json holds, for the page, each routine's contract in words and
 # in ACSL, the definitions they use, and the result.
+#   cmake -D TOOLS=<frama-c>|<why3>|<z3>|<cvc4> -D VERSIONS=<file> -P proof.cmake
+# instead writes the tools' versions to <file>, touching it only when they
+# change: the build proves again when a tool is upgraded.
 cmake_minimum_required(VERSION 3.25)
+
+if(VERSIONS)
+  set(versions "")
+  string(REPLACE "|" ";" TOOLS "${TOOLS}")
+  foreach(tool IN LISTS TOOLS)
+    execute_process(COMMAND ${tool} --version OUTPUT_VARIABLE version
+                    ERROR_VARIABLE version)
+    string(APPEND versions "${tool}: ${version}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${VERSIONS} CONTENT "${versions}")
+  return()
+endif()
 
 set(steps 3000000)
 set(timeout 600)

@@ -1,13 +1,13 @@
 // The harness of sortdemo's traced build. main.cpp is compiled with its
 // call of quicksort renamed to traced_quicksort, which watches the list
 // main sorts and then sorts it with the program's own quicksort; and
-// trace_sort sorts a list the page gives, the same way. The list's
+// sort_traced sorts a list the page gives, the same way. The list's
 // stores are recorded first, so a reader of the trace knows the list.
-#include "trace.h"
-#include "exported.h"
+#include "harness.h"
 #include "sort.h"
+#include "trace.h"
 
-// The longest list trace_sort takes.
+// The longest list sort_traced takes.
 constexpr int sort_capacity = 32;
 
 namespace {
@@ -24,12 +24,10 @@ void watched_sort(int arr[], int lo, int hi) {
 
 void traced_quicksort(int arr[], int lo, int hi) { watched_sort(arr, lo, hi); }
 
-EXPORTED("sort_capacity") int sort_capacity_numbers() { return sort_capacity; }
-EXPORTED("sort_numbers") int *sort_numbers() { return numbers; }
+int sort_capacity_numbers() { return sort_capacity; }
+int *sort_numbers() { return numbers; }
 
-// Sorts the first n of sort_numbers, or returns -1 when n is not 1 to
-// sort_capacity.
-EXPORTED("sort_traced") int sort_traced(int n) {
+int sort_traced(int n) {
   if (n < 1 || n > sort_capacity) {
     return -1;
   }

@@ -1,7 +1,8 @@
 // Puts the site together from what the build made, as site.json (written
 // by web/CMakeLists.txt) lists it:
 //   node make-site.mjs <site.json> <groff, or "" where there is none>
-// The site folder gets the page and its modules, LICENSE (as LICENSE.txt,
+// The site folder gets the page and its modules, each program's page
+// modules (its picture), LICENSE (as LICENSE.txt,
 // which a browser opens as text, as it does the others) and the licenses
 // of the libraries in the .wasm files, each program's .wasm and its
 // explainer's and its traced build's, and programs.json: for each program what its man page and
@@ -15,7 +16,7 @@ import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync,
          writeFileSync } from 'node:fs';
-import { basename, join, relative } from 'node:path';
+import { basename, dirname, join, relative } from 'node:path';
 import process from 'node:process';
 
 const [configFile, groff] = process.argv.slice(2);
@@ -23,9 +24,19 @@ const config = JSON.parse(readFileSync(configFile, 'utf8'));
 const site = config.site;
 rmSync(site, { recursive: true, force: true });
 mkdirSync(join(site, 'licenses'), { recursive: true });
+mkdirSync(join(site, 'web'));
 
+// The page at the top, its modules and style in web/, and each program's
+// modules at their paths in the tree: the paths they import each other by.
 for (const file of config.page) {
-  copyFileSync(join(config.web, file), join(site, file));
+  copyFileSync(join(config.web, file), join(site, file === 'index.html' ? file : join('web', file)));
+}
+for (const program of config.programs) {
+  for (const module of program.modules) {
+    const to = join(site, relative(config.top, module));
+    mkdirSync(dirname(to), { recursive: true });
+    copyFileSync(module, to);
+  }
 }
 copyFileSync(join(config.top, 'LICENSE'), join(site, 'LICENSE.txt'));
 for (const entry of config.licenses) {
@@ -90,6 +101,7 @@ const programs = config.programs.map((program) => {
       text: readFileSync(path, 'utf8'),
     })),
     proof: program.proof ? JSON.parse(readFileSync(program.proof, 'utf8')) : null,
+    picture: program.picture,
     wasm: placed(program.wasm, `${program.name}.wasm`),
     explainer: program.explainer
       ? placed(program.explainer, `${program.name}-explainer.wasm`) : null,

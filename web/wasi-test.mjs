@@ -9,6 +9,7 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, openSync, readFileSync, closeSync } from 'node:fs';
 import { join } from 'node:path';
 import process from 'node:process';
+import { pathToFileURL } from 'node:url';
 import { run } from './wasi.js';
 
 const [programsFile, runner, bin] = process.argv.slice(2);
@@ -59,13 +60,15 @@ for (const [name, folder] of programs) {
   }
 }
 
-// What collabel leaves unread: Node.js's WASI reads a file, so the rest of
-// a file given as standard input is what it left.
-const collabel = programs.find(([name]) => name === 'collabel');
-if (collabel) {
-  const module = new WebAssembly.Module(readFileSync(join(bin, 'collabel.wasm')));
-  const ours = run(module, { name: 'collabel', input: Buffer.from('  27 rest\n') });
-  check('collabel on "  27 rest\\n": the input left unread', ours.unread, Buffer.from(' rest\n'));
+// Each program's own checks under the page's WASI, from page-test.mjs in
+// its folder (its `wasi`); a failed one names that file.
+for (const [name, folder] of programs) {
+  const file = join(folder, 'page-test.mjs');
+  const tests = existsSync(file) ? await import(pathToFileURL(file)) : {};
+  if (tests.wasi) {
+    const module = new WebAssembly.Module(readFileSync(join(bin, `${name}.wasm`)));
+    tests.wasi({ run, module, check: (what, shown, expected) => check(`${what} [${name}/page-test.mjs]`, shown, expected) });
+  }
 }
 
 // A module importing a call wasi.js does not give: refused by name. The

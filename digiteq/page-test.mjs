@@ -1,0 +1,47 @@
+// digiteq's checks of the page: the browser test's scenarios, run in
+// Chromium and Firefox ESR on the site as it unpacks (web/browser-test.mjs
+// gives each its `t`), and the trace test's checks of its traced build
+// (web/trace-test.mjs).
+
+export const scenarios = [
+  ["digiteq's search and solutions", async (t) => {
+    const { page, check, holds, text, ran, stepTo } = t;
+    const digits = await text('#digiteq .picture');
+    holds('digiteq: 11/3 and 41/9', digits.includes('726/198 = 5 + 4/3 + 11/3 = 10') &&
+          digits.includes('738/162 = 5 + 4/9 + 41/9 = 10'));
+    const whole = await page.$$eval('#digiteq li.whole', (items) => items.map((li) => li.textContent.split(' =')[0]));
+    check('digiteq: the solutions whose fractions are both whole', whole.join(' | '),
+          '3 + 5/1 + 972/486 | 4 + 9/3 + 528/176 | 5 + 3/1 + 972/486 | 6 + 4/2 + 358/179 | 6 + 4/2 + 718/359');
+    holds('digiteq: the shaded count said', digits.includes(`The ${whole.length} shaded ones`));
+    holds('digiteq: 362,880 full placements tested, 29 held',
+          digits.includes('the exact test, ran 362,880 times, once for each full placement, and held 29 times'));
+    check('digiteq: the exact test ran 362,880 times, as its source says',
+          (await ran('digiteq', 'if ((A * C + B) * GHI + C * DEF == 10 * C * GHI) {')).join(' '), '362,880');
+    const shape = (code) => page.$$eval('#digiteq table.shape tr', (rows, start) => rows
+      .filter((row) => row.cells[1]?.textContent.startsWith(start)).map((row) => row.cells[2].textContent).join(' '), code);
+    check('digiteq: the tests of the nine loops', await shape('for '),
+          '10 90 720 5,040 30,240 151,200 604,800 1,814,400 3,628,800');
+    check('digiteq: the digits refused at each of the eight inner loops', await shape('continue;'),
+          '9 144 1,512 12,096 75,600 362,880 1,270,080 2,903,040');
+    const [position, step] = await stepTo('#digiteq .picture .stepper', 3);
+    check('digiteq: the third block', position, 'step 3 of 2,000');
+    holds(`digiteq: the third block's line running (${step})`, step.includes('line 25: for (int a = 1; a <= 9; ++a) {') &&
+          step.includes('1 <= 9 is true'));
+    check('digiteq: the line running marked beside it',
+          await page.$$eval('#digiteq .beside tr.running th', (rows) => rows.map((r) => r.textContent).join(' ')), '25');
+    await (await page.$('#digiteq .picture')).screenshot({ path: t.shot('digiteq.png') });
+  }],
+];
+
+// Its traced build: more events than the trace keeps, every block still
+// counted.
+export function trace({ check, traceOf, countOf }) {
+  const digits = traceOf('digiteq');
+  check('digiteq: the exact test ran 362880 times', countOf(digits, 'digiteq/main.cpp',
+        'if ((A * C + B) * GHI + C * DEF == 10 * C * GHI) {'), 362880);
+  check('digiteq: 29 held', countOf(digits, 'digiteq/main.cpp',
+        'std::printf("%d %d %d %d %d\\n", A, B, C, DEF, GHI);'), 29);
+  check('digiteq: the first events kept, as many as the trace holds',
+        digits.trace.records.length / digits.trace.words, digits.trace.capacity);
+  check('digiteq: the events past them counted', digits.trace.events > digits.trace.capacity, true);
+}

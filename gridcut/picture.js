@@ -1,0 +1,189 @@
+// gridcut's picture: the search stepped, from the marks its traced build
+// set, read and cleared; and every distinct cut drawn with its two pieces,
+// from its explainer (explain.cpp).
+import { element, number, problemBox, svg } from '../web/dom.js';
+import { codeBeside } from '../web/source-view.js';
+import { stepper } from '../web/stepper.js';
+import { accepted, place, replay, tests } from '../web/trace-run.js';
+import { cutsPart } from './cuts.js';
+
+const decoder = new TextDecoder();
+const cell = 40;
+const pad = 14;
+
+// A point of the lattice by its number, as the page says it and where it
+// is drawn.
+const lattice = (side) => ({
+  point: (p) => `(${Math.floor(p / side)}, ${p % side})`,
+  xy: (p) => [pad + (p % side) * cell, pad + Math.floor(p / side) * cell],
+});
+
+// Step `step` of the search drawn on `drawing`: the path so far, each
+// point marked or not, a refused point ringed, the lead and the mirror.
+function drawSearch(drawing, step, side) {
+  const { xy } = lattice(side);
+  const size = (side - 1) * cell + 2 * pad;
+  drawing.setAttribute('viewBox', `0 0 ${size} ${size}`);
+  drawing.setAttribute('width', String(size));
+  drawing.setAttribute('height', String(size));
+  drawing.replaceChildren();
+  const path = [...step.mirrors].reverse().concat(step.centre ?? [], step.leads);
+  if (path.length > 1) {
+    drawing.append(svg('polyline', { points: path.map((p) => xy(p).join(',')).join(' '),
+                                     fill: 'none', stroke: 'var(--cut)', 'stroke-width': 4 }));
+  }
+  for (let p = 0; p < side * side; p += 1) {
+    const [x, y] = xy(p);
+    drawing.append(svg('circle', { cx: x, cy: y, r: step.marks[p] ? 5 : 2.5,
+                                   fill: step.marks[p] ? 'var(--cut)' : 'var(--dot)' }));
+  }
+  if (step.refused !== undefined) {
+    const [x, y] = xy(step.refused);
+    drawing.append(svg('circle', { cx: x, cy: y, r: 9, fill: 'none', stroke: 'var(--refused)', 'stroke-width': 3 }));
+  }
+  if (step.leads.length) {
+    const [lx, ly] = xy(step.leads.at(-1));
+    const [mx, my] = xy(step.mirrors.at(-1));
+    drawing.append(svg('circle', { cx: lx, cy: ly, r: 7, fill: 'var(--lead)' }));
+    drawing.append(svg('circle', { cx: mx, cy: my, r: 7, fill: 'var(--mirror)' }));
+  }
+}
+
+// The marks set or cleared since the last block, as one step of the
+// search: the centre marked, a step out, or a step back.
+function settled(search, placing, block) {
+  const { point } = lattice(search.side);
+  const set = placing.filter((s) => s.value !== 0).map((s) => s.position);
+  const cleared = placing.filter((s) => s.value === 0).map((s) => s.position);
+  if (set.length === 1 && search.leads.length === 0 && cleared.length === 0) {
+    [search.centre] = set;
+    search.add(`the centre ${point(set[0])} marked`, block);
+  } else if (set.length === 2) {
+    search.leads.push(set[0]);
+    search.mirrors.push(set[1]);
+    const n = search.leads.length;
+    search.add(`the lead steps to ${point(set[0])}, the mirror to ${point(set[1])} ` +
+               `(${n} step${n === 1 ? '' : 's'} each way)`, block);
+  } else if (cleared.length === 2) {
+    search.leads.pop();
+    search.mirrors.pop();
+    search.add(`back: ${point(cleared[0])} and ${point(cleared[1])} cleared`, block);
+  }
+}
+
+// The steps of the traced search, and what it counted: its calls of dfs,
+// its refused steps and its walks, with the step of each walk.
+function stepsOf(answer, map, side) {
+  const { point } = lattice(side);
+  const marks = new Array(side * side).fill(0);
+  const search = { side, leads: [], mirrors: [], centre: null, out: [], walkSteps: [],
+                   walks: 0, calls: 0, refused: 0 };
+  search.add = (text, block, more = {}) => search.out.push({
+    text, marks: [...marks], leads: [...search.leads], mirrors: [...search.mirrors],
+    centre: search.centre, lines: block?.lines ?? [], ...more,
+  });
+  let placing = [];
+  let placingBlock = null;
+  let lastLoad = null;
+  replay(answer.trace, map, (event) => {
+    if (event.kind === 'block') {
+      settled(search, placing, placingBlock);
+      placing = [];
+      lastLoad = null;
+      const entered = event.block?.entry ? event.block.function : null;
+      search.calls += entered === 'dfs' ? 1 : 0;
+      if (entered === 'walked') {
+        search.walks += 1;
+        search.walkSteps.push(search.out.length);
+        search.add(`walk ${number(search.walks)} completed: the lead is on the border at ` +
+                   `${point(search.leads.at(-1))}`, event.block);
+      }
+    } else if (event.kind === 'store') {
+      marks[event.position] = event.value;
+      placing.push(event);
+      placingBlock = event.block;
+    } else if (event.kind === 'load') {
+      lastLoad = event;
+    } else if (event.kind === 'compare' && lastLoad && tests[event.op]?.(event.a, event.b)) {
+      search.refused += 1;
+      search.add(`the lead cannot step onto ${point(lastLoad.position)}: it is marked ` +
+                 `(line ${place(event.line).line}: ${event.a} ${event.op} ${event.b})`, event.block,
+                 { refused: lastLoad.position });
+      lastLoad = null;
+    }
+  });
+  settled(search, placing, placingBlock);
+  return search;
+}
+
+// The box that jumps to a walk's step.
+function walkControl(search, walkSteps) {
+  const walkBox = element('input', { type: 'number', id: 'gridcut-walk', min: '1' });
+  const walkNote = element('p', { class: 'note', 'aria-live': 'polite' });
+  walkBox.addEventListener('change', () => {
+    const k = Number(walkBox.value);
+    const walks = walkSteps();
+    if (!Number.isInteger(k) || k < 1 || k > walks.length) {
+      walkNote.textContent = `Type a whole number of walk from 1 to ${number(walks.length)}.`;
+      return;
+    }
+    walkNote.textContent = '';
+    search.go(walks[k - 1]);
+  });
+  const controls = element('div', { class: 'controls', role: 'group', 'aria-label': 'Walks' },
+    element('label', { for: 'gridcut-walk', class: 'inline' }, 'Go to walk'), walkBox);
+  return { walkBox, controls, walkNote };
+}
+
+export function picture({ container, program, explain }) {
+  const problem = problemBox();
+  const about = element('p', { class: 'about' });
+  const drawing = svg('svg', { 'aria-hidden': 'true' });
+  const code = codeBeside(program);
+  const run = { steps: [], walkSteps: [], side: 7 };
+  const search = stepper({ id: 'gridcut-search', label: 'The search', describe: (k) => run.steps[k].text,
+                           draw: (k) => {
+                             drawSearch(drawing, run.steps[k], run.side);
+                             code.show(run.steps[k].lines);
+                             container.dataset.searchStep = String(k + 1);
+                           } });
+  const walk = walkControl(search, () => run.walkSteps);
+  const searchText = element('p', { class: 'searched' });
+  container.append(
+    element('h3', {}, 'The search, step by step'),
+    element('p', {}, 'gridcut\'s depth-first search as it ran: the lead point (filled, ' +
+            'dark) steps from the centre and the mirror point (filled, light) takes the ' +
+            'opposite step; a ring marks a point the lead could not step onto because it ' +
+            'was marked. Every step comes from the marks the program set, read and ' +
+            'cleared, recorded by its traced build.'),
+    problem, searchText, search.box, walk.controls, walk.walkNote,
+    element('div', { class: 'split' }, drawing, code.box),
+    search.details,
+    about);
+  const cuts = cutsPart(container, explain);
+  container.append(cuts.problem, cuts.part);
+
+  return {
+    update(answer, tracedAnswer, map) {
+      if (!accepted(tracedAnswer, map, { problem, code, what: 'The search' })) {
+        return;
+      }
+      run.side = tracedAnswer.constants?.gridSide ?? run.side;
+      const made = stepsOf(tracedAnswer, map, run.side);
+      run.steps = made.out;
+      run.walkSteps = made.walkSteps;
+      walk.walkBox.max = String(made.walks);
+      walk.walkBox.value = '1';
+      const printed = decoder.decode(answer.out).trim();
+      searchText.textContent = `The search called dfs ${number(made.calls)} times; ` +
+        `${number(made.refused)} steps were refused onto a marked point; ` +
+        `${number(made.walks)} walks reached the border. gridcut printed ${printed}.`;
+      about.textContent = 'Each cut is completed twice, once from each of its halves, and ' +
+        'a quarter-turn pairs the cuts that begin with a vertical step with those that ' +
+        `begin with a horizontal one: so the program divides its walks by four and ` +
+        `prints ${printed}.`;
+      search.reset(run.steps.length);
+      container.dataset.searchSteps = String(run.steps.length);
+    },
+  };
+}

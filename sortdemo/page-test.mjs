@@ -1,0 +1,182 @@
+// sortdemo's checks of the page: the browser test's scenarios, run in
+// Chromium and Firefox ESR on the site as it unpacks (web/browser-test.mjs
+// gives each its `t`), and the trace test's checks of its traced build
+// (web/trace-test.mjs).
+
+export const scenarios = [
+  ["sortdemo's contracts and their proof", async (t) => {
+    const { page, check, holds, shown, builtProgram } = t;
+    const proof = builtProgram('sortdemo').proof;
+    const contracts = await page.$eval('#sortdemo .contracts', (details) => ({
+      hidden: details.hidden,
+      proof: details.querySelector('.proof').textContent,
+      routines: [...details.querySelectorAll('.contract')].map((figure) => ({
+        declaration: figure.querySelector('figcaption').textContent,
+        words: figure.querySelector('p').textContent,
+        acsl: figure.querySelector('pre').textContent,
+      })),
+      definitions: details.querySelector('.definitions pre').textContent,
+    }));
+    check('sortdemo: its contracts shown', contracts.hidden, false);
+    check('sortdemo: the contracts of swap, partition and quicksort',
+          contracts.routines.map((r) => r.declaration.replace(/\(.*/, '')).join(', '),
+          'void swap, int partition, void quicksort');
+    for (const [i, routine] of proof.routines.entries()) {
+      const on = contracts.routines[i] ?? {};
+      check(`sortdemo: ${routine.name}'s contract in words`, on.words, routine.words);
+      check(`sortdemo: ${routine.name}'s contract in ACSL`, on.acsl, routine.acsl);
+      holds(`sortdemo: ${routine.name}'s ACSL states what it assigns and ensures`,
+            /assigns/.test(on.acsl ?? '') && /ensures/.test(on.acsl ?? ''));
+    }
+    check('sortdemo: the definitions the contracts use', contracts.definitions, proof.definitions);
+    holds(`sortdemo: the proof's result (${contracts.proof})`, proof.result
+      ? /^Proved when this page was built: proved (\d+)\/\1 with Frama-C /.test(contracts.proof)
+      : contracts.proof.startsWith('This page was built without running the proof'));
+  }],
+  ['the bytes that cannot be seen, marked', async (t) => {
+    const { page, check, marks } = t;
+    check('sortdemo: its line end marked', await marks('#sortdemo .stdout pre'), '"⏎"');
+    check('sortdemo: its empty standard error marked', await marks('#sortdemo .stderr pre'),
+          '"(nothing written)"');
+    check('sortdemo: the blank at the end of its line marked',
+          await page.$eval('#sortdemo .stdout pre .blank', (blank) => blank.textContent), ' ');
+  }],
+  ["sortdemo's traced run, step by step", async (t) => {
+    const { page, check, holds, text, ran, stepTo, openAll, builtProgram } = t;
+    await openAll();
+    await page.waitForSelector('#sortdemo .picture[data-steps]');
+    const steps = await page.$$eval('#sortdemo ol.steps li', (items) => items.map((li) => li.textContent));
+    check('sortdemo: the demonstration list, from the traced run',
+          await page.$eval('#sortdemo-list', (input) => input.value), '5 13 6 24 2 8 19 27 6 12 1 17');
+    holds('sortdemo: the first comparison, 0 >= 11', steps[0]?.endsWith('0 >= 11 is false'));
+    holds('sortdemo: the left scan compares 13 >= 5', steps.some((step) => step.includes('13 >= 5 is true')));
+    holds('sortdemo: the right scan compares 17 > 5', steps.some((step) => step.includes('17 > 5 is true')));
+    const exchanges = steps.filter((step) => step.includes('exchange positions'));
+    holds(`sortdemo: the first exchange at positions 1 and 10 (${exchanges[0]})`,
+          exchanges[0]?.includes('exchange positions 1 and 10: 5 1 6 24 2 8 19 27 6 12 13 17'));
+    // The pivot's move: the exchange partition's last line makes.
+    const sortSource = builtProgram('sortdemo').sources.find((s) => s.path === 'sortdemo/sort.cpp').text
+      .split('\n');
+    const pivotLine = sortSource.findIndex((line) => line.trim() === 'swap(arr, lo, right);') + 1;
+    check("sortdemo: the first partition's pivot moved into place", exchanges[2],
+          `swap, called from partition 0..11 at line ${pivotLine}: exchange positions 0 and 2: ` +
+          '2 1 5 24 6 8 19 27 6 12 13 17');
+    const quicksortLine = sortSource.findIndex((line) => line.trim() === 'if (lo >= hi) {') + 1;
+    holds('sortdemo: the call on 0..1, at depth 2, returns at once only after its test',
+          steps.includes(`line ${quicksortLine}, in quicksort 0..1 (depth 2): 0 >= 1 is false`) &&
+          steps.includes(`line ${quicksortLine}, in quicksort 0..0 (depth 3): 0 >= 0 is true`));
+    const arrays = ['2 1 5 24 6 8 19 27 6 12 13 17', '1 2 5 24 6 8 19 27 6 12 13 17',
+                    '1 2 5 13 6 8 19 17 6 12 24 27', '1 2 5 6 6 8 12 13 17 19 24 27'];
+    let from = 0;
+    for (const array of arrays) {
+      const found = exchanges.findIndex((step, i) => i >= from && step.endsWith(`: ${array}`));
+      holds(`sortdemo's exchanges reach ${array} in order`, found >= 0);
+      from = found + 1;
+    }
+    check('sortdemo: the steps counted', await text('#sortdemo .picture .about'),
+          `${steps.length} steps: ${steps.length - exchanges.length} comparisons and ` +
+          `${exchanges.length} exchanges, from the run of sortdemo's own quicksort, partition ` +
+          "and swap, built with the compiler's tracing.");
+    check("sortdemo: the left scan's comparison ran 20 times",
+          (await ran('sortdemo', 'if (arr[left] >= pivot) {')).join(' '), '20');
+    check("sortdemo: the right scan's comparison ran 23 times",
+          (await ran('sortdemo', '} while (arr[right] > pivot);')).join(' '), '23');
+    // Stepping: each position's text is that step of the list, with its
+    // boxes and stack.
+    const picture = '#sortdemo .picture';
+    for (const k of [1, 2, Math.ceil(steps.length / 2), steps.length]) {
+      const [position, step] = await stepTo(`${picture} .stepper`, k);
+      check(`sortdemo: step ${k}'s position`, position, `step ${k} of ${steps.length}`);
+      check(`sortdemo: step ${k}'s text`, step, steps[k - 1]);
+    }
+    await page.click(`${picture} .controls button:nth-of-type(1)`);
+    check('sortdemo: Previous from the last step',
+          (await text(`${picture} .position`)), `step ${steps.length - 1} of ${steps.length}`);
+    const [, firstExchange] = await stepTo(`${picture} .stepper`, steps.indexOf(exchanges[0]) + 1);
+    check('sortdemo: the first exchange drawn',
+          await page.$$eval(`${picture} .cell.moved .index`, (cells) => cells.map((c) => c.textContent).join(' ')),
+          '1 10');
+    holds(`sortdemo: the stack at the first exchange (${firstExchange})`,
+          (await page.$$eval(`${picture} ol.stack li`, (items) => items.map((li) => li.textContent)))
+            .join(' | ') === 'quicksort 0..11 | partition 0..11 | swap');
+    // Play at the fastest speed moves on by itself; a second press pauses.
+    await stepTo(`${picture} .stepper`, 1);
+    await page.select('#sortdemo-steps-speed', '200');
+    await page.click(`${picture} .stepper button[aria-pressed]`);
+    await page.waitForFunction((box) => !document.querySelector(box).textContent.startsWith('step 1 of'),
+                               {}, `${picture} .position`);
+    await page.click(`${picture} .stepper button[aria-pressed]`);
+    check('sortdemo: Play, then paused', await page.$eval(`${picture} .stepper button[aria-pressed]`,
+                                                          (b) => `${b.textContent} ${b.getAttribute('aria-pressed')}`),
+          'Play false');
+    await (await page.$(picture)).screenshot({ path: t.shot('sortdemo.png') });
+  }],
+  ['sortdemo, lists of its own', async (t) => {
+    const { page, check, text } = t;
+    const ownList = async (list) => {
+      const before = await page.$eval('#sortdemo ol.steps', (ol) => ol.textContent);
+      await page.$eval('#sortdemo-list', (input) => { input.value = ''; });
+      await page.type('#sortdemo-list', list);
+      await page.click('#sortdemo .list-form button[type="submit"]');
+      await page.waitForFunction((old) => document.querySelector('#sortdemo ol.steps').textContent !== old,
+                                 {}, before);
+      return page.$$eval('#sortdemo ol.steps li', (items) => items.map((li) => li.textContent));
+    };
+    const sorted = (own) => own.filter((step) => step.includes('exchange positions')).pop()?.split(': ').pop();
+    let own = await ownList('5 4 3 2 1');
+    check('sortdemo, 5 4 3 2 1: sorted', sorted(own), '1 2 3 4 5');
+    own = await ownList('7 7 7 7 7');
+    check('sortdemo, five equal keys: the first partition\'s exchanges',
+          own.filter((step) => step.includes('exchange')).slice(0, 3)
+            .map((step) => step.replace(/^.*(exchange positions \d+ and \d+).*$/, '$1')).join(' | '),
+          'exchange positions 1 and 4 | exchange positions 2 and 3 | exchange positions 0 and 2');
+    own = await ownList('2147483647, -2147483648, 0');
+    check('sortdemo, extreme values sorted', sorted(own), '-2147483648 0 2147483647');
+    await page.$eval('#sortdemo-list', (input) => { input.value = '1 x 2'; });
+    await page.click('#sortdemo .list-form button[type="submit"]');
+    check('sortdemo: a word that is no integer, said',
+          await text('#sortdemo .picture .problem'), '"x" is not an integer.');
+    await page.click('#sortdemo .list-form button[type="button"]');
+    await page.waitForFunction(() => document.querySelector('#sortdemo .picture .problem').hidden);
+  }],
+];
+
+// The picture drawn whole, for the checks that read every part of the page.
+export const ready = '#sortdemo .picture[data-steps]';
+
+// Its traced build: the demonstration's every comparison and exchange,
+// and the harness's own lists.
+export function trace({ check, traceOf, countOf, replay }) {
+  const sort = traceOf('sortdemo');
+  check("sortdemo: the left scan's comparison ran 20 times",
+        countOf(sort, 'sortdemo/sort.cpp', 'if (arr[left] >= pivot) {'), 20);
+  check("sortdemo: the right scan's comparison ran 23 times",
+        countOf(sort, 'sortdemo/sort.cpp', '} while (arr[right] > pivot);'), 23);
+  const events = [];
+  replay(sort.trace, sort.map, (e) => { events.push(e); });
+  const stores = events.filter((e) => e.kind === 'store');
+  check('sortdemo: the list sorted, stored first', stores.slice(0, 12).map((e) => e.value),
+        [5, 13, 6, 24, 2, 8, 19, 27, 6, 12, 1, 17]);
+  check('sortdemo: the first exchange, of positions 1 and 10',
+        stores.slice(12, 14).map((e) => [e.position, e.value, e.block.function]),
+        [[1, 1, 'swap'], [10, 13, 'swap']]);
+  const compares = events.filter((e) => e.kind === 'compare');
+  check('sortdemo: the first comparisons, their operators and values',
+        compares.slice(0, 4).map((e) => `${e.a} ${e.op} ${e.b}`),
+        ['0 >= 11', '0 < 11', '13 >= 5', '17 > 5']);
+  check('sortdemo: the left scan read position 1 before comparing 13',
+        events.slice(0, events.indexOf(compares[2])).filter((e) => e.kind === 'load').pop()?.position, 1);
+
+  // sortdemo's harness: a list of one's own, and the lengths it refuses.
+  const own = (numbers) => traceOf('sortdemo', '', (e) => {
+    new Int32Array(e.memory.buffer, e.sort_numbers(), numbers.length).set(numbers);
+    return e.sort_traced(numbers.length);
+  });
+  const mine = own([3, 1, 2]);
+  const mineStores = [];
+  replay(mine.trace, mine.map, (e) => { if (e.kind === 'store') mineStores.push(e.value); });
+  check('sortdemo, 3 1 2: the list, then each exchange', mineStores, [3, 1, 2, 2, 3, 1, 2]);
+  for (const n of [0, mine.exports.sort_capacity() + 1]) {
+    check(`sortdemo: a list of ${n} refused`, mine.exports.sort_traced(n), -1);
+  }
+}

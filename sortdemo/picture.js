@@ -1,0 +1,212 @@
+// sortdemo's picture: the list as numbered boxes, and quicksort's run on
+// it, step by step, from the traced build: each comparison with its values
+// and the position it read, each exchange, and the calls as a stack. A
+// list of one's own is sorted by the traced build's harness.
+import { button, element, number, problemBox, say } from '../web/dom.js';
+import { codeBeside } from '../web/source-view.js';
+import { stepper } from '../web/stepper.js';
+import { accepted, comparison, frames, place, replay } from '../web/trace-run.js';
+
+// An exchange, from swap's two stores: named with its caller and the
+// caller's line that called it.
+function exchange(calls, labels, block, pending, values) {
+  const caller = calls.stack.at(-2);
+  const from = caller ? labels.get(caller) : null;
+  // The call is in the caller's block that ran last, on its first line.
+  const line = caller?.lines.length ? place(caller.lines[0]).line : null;
+  return `${block.function}, called from ${from ?? 'its caller'}` +
+    `${line ? ` at line ${line}` : ''}: ` +
+    `exchange positions ${pending[0]} and ${pending[1]}: ${values.join(' ')}`;
+}
+
+// The steps of a traced sort: its first stores are the list itself.
+function stepsOf(answer, map) {
+  const values = [];
+  const out = [];
+  const calls = frames();
+  const labels = new Map();
+  let markers = {};
+  let lastLoad = null;
+  let pending = [];
+  let started = false;
+  const snapshot = (text, more = {}) => {
+    const first = calls.stack.findIndex((f) => f.function === 'quicksort');
+    const stack = calls.stack.slice(Math.max(0, first)).map((f) => labels.get(f) ?? f.function);
+    const range = calls.stack.filter((f) => labels.has(f)).at(-1)?.range ?? null;
+    out.push({ text, values: [...values], stack, range, markers: { ...markers },
+               lines: more.lines ?? [], ...more });
+  };
+  const compared = (event) => {
+    const frame = calls.stack.at(-1);
+    if (frame && !labels.has(frame)) {
+      labels.set(frame, `${frame.function} ${event.a}..${event.b}`);
+      frame.range = [event.a, event.b];
+    }
+    const line = place(event.line ?? ':0').line;
+    if (lastLoad !== null) {
+      markers[`line ${line}`] = lastLoad;
+    }
+    const depth = calls.stack.filter((f) => f.function === 'quicksort').length;
+    snapshot(`line ${line}, in ${labels.get(frame) ?? 'the program'} (depth ${depth}): ` +
+             `${comparison(event.op, event.a, event.b)}`, { lines: [event.line] });
+  };
+  replay(answer.trace, map, (event) => {
+    if (event.kind === 'block') {
+      calls.block(event.block);
+      // Each call reads its own positions: the marks start again.
+      if (event.block?.entry && event.block.function !== 'swap') {
+        markers = {};
+      }
+      started ||= event.block?.function === 'quicksort';
+      lastLoad = null;
+      // The sort is over once no call of quicksort is running.
+      return !started || calls.stack.some((f) => f.function === 'quicksort');
+    }
+    if (event.kind === 'store') {
+      values[event.position] = event.value;
+      if (started && pending.push(event.position) === 2) {
+        snapshot(exchange(calls, labels, event.block, pending, values),
+                 { exchanged: pending, lines: event.block.lines });
+        pending = [];
+      }
+    } else if (event.kind === 'load') {
+      lastLoad = event.position;
+    } else if (event.kind === 'compare') {
+      compared(event);
+      lastLoad = null;
+    }
+    return true;
+  });
+  return out;
+}
+
+// The list typed: its integers, or what is wrong with it.
+function parse(text, capacity) {
+  const words = text.split(/[\s,]+/).filter((word) => word !== '');
+  if (words.length === 0) {
+    return 'Type at least one integer.';
+  }
+  if (capacity !== null && words.length > capacity) {
+    return `That is ${words.length} numbers: the traced build takes at most ${capacity}.`;
+  }
+  const values = [];
+  for (const word of words) {
+    if (!/^[+-]?[0-9]+$/.test(word)) {
+      return `"${word}" is not an integer.`;
+    }
+    const value = Number(word);
+    if (!Number.isSafeInteger(value) || value < -2147483648 || value > 2147483647) {
+      return `${word} does not fit in 32 bits (-2147483648 to 2147483647).`;
+    }
+    values.push(value);
+  }
+  return values;
+}
+
+// Step `step` drawn: the boxes, the marks over them, the stack and the
+// lines running.
+function drawStep(step, { cells, stackList, code }) {
+  cells.replaceChildren(...step.values.map((value, j) => {
+    const classes = ['cell'];
+    classes.push(step.range && j >= step.range[0] && j <= step.range[1] ? 'range' : 'out');
+    if (step.exchanged?.includes(j)) {
+      classes.push('moved');
+    }
+    const marks = Object.entries(step.markers).filter(([, p]) => p === j).map(([line]) => line);
+    return element('span', { class: classes.join(' ') },
+      element('span', { class: 'index' }, String(j)),
+      element('span', { class: 'value' }, String(value)),
+      element('span', { class: 'marker' }, marks.join(' ')));
+  }));
+  cells.setAttribute('aria-label', `The list: ${step.values.join(' ')}`);
+  stackList.replaceChildren(...step.stack.map((frame) => element('li', {}, frame)));
+  code.show(step.lines);
+}
+
+// The form for a list of one's own; `sort(values)` sorts one, `again()`
+// brings back the demonstration's.
+function listForm(entry, problem, { sort, again, capacity }) {
+  const form = element('form', { class: 'list-form' },
+    element('label', { for: 'sortdemo-list' },
+            'A list to sort: integers between blanks or commas'),
+    entry, element('button', { type: 'submit' }, 'Sort this list'),
+    button('The demonstration data', again));
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const values = parse(entry.value, capacity());
+    if (typeof values === 'string') {
+      say(problem, values);
+    } else {
+      sort(values);
+    }
+  });
+  return form;
+}
+
+export function picture({ container, program, traced }) {
+  const entry = element('input', {
+    class: 'list-input', type: 'text', spellcheck: 'false', autocomplete: 'off',
+    id: 'sortdemo-list',
+  });
+  const problem = problemBox();
+  const about = element('p', { class: 'about' });
+  const parts = {
+    cells: element('div', { class: 'cells', role: 'img', 'aria-label': '' }),
+    stackList: element('ol', { class: 'stack', 'aria-label': 'The calls running, outermost first' }),
+    code: codeBeside(program),
+  };
+  const run = { steps: [], demonstration: [], capacity: null, map: null, answer: null };
+  const steps$ = stepper({ id: 'sortdemo-steps', label: 'The sort', describe: (k) => run.steps[k].text,
+                           draw: (k) => drawStep(run.steps[k], parts) });
+  const show = (answer) => {
+    if (!accepted(answer, run.map, { problem, code: parts.code, what: 'The sort' })) {
+      return false;
+    }
+    run.steps = stepsOf(answer, run.map);
+    run.capacity = answer.constants?.sortCapacity ?? run.capacity;
+    const compares = run.steps.filter((s) => !s.exchanged).length;
+    const exchanges = run.steps.length - compares;
+    about.textContent = `${number(run.steps.length)} steps: ${number(compares)} comparisons and ` +
+      `${number(exchanges)} exchanges, from the run of sortdemo's own quicksort, partition ` +
+      'and swap, built with the compiler\'s tracing.';
+    steps$.reset(run.steps.length);
+    container.dataset.steps = String(run.steps.length);
+    return true;
+  };
+  const form = listForm(entry, problem, {
+    capacity: () => run.capacity,
+    again: () => {
+      entry.value = run.demonstration.join(' ');
+      if (run.answer) {
+        show(run.answer);
+      }
+    },
+    sort: async (values) => {
+      const answer = await traced({ numbers: values });
+      if (!answer.replaced) {
+        show(answer);
+      }
+    },
+  });
+  container.append(
+    element('h3', {}, 'The sort, step by step'),
+    element('p', {}, 'Quicksort as sortdemo runs it, on the numbers of its main.cpp or on a ' +
+            'list of your own: each comparison partition and quicksort make, with its two ' +
+            'values; each exchange; the calls running. Boxes are numbered by position; blue ' +
+            'ones are the range of the call running, red the two just exchanged; a line ' +
+            'number over a box marks the position that line\'s comparison read.'),
+    form, problem, about, steps$.box, parts.cells,
+    element('div', { class: 'split' },
+            element('div', {}, element('h4', {}, 'Calls running'), parts.stackList), parts.code.box),
+    steps$.details);
+  return {
+    update(answer, tracedAnswer, map) {
+      run.map = map;
+      if (show(tracedAnswer)) {
+        run.answer = tracedAnswer;
+        run.demonstration = run.steps[0]?.values ?? [];
+        entry.value = run.demonstration.join(' ');
+      }
+    },
+  };
+}

@@ -1,0 +1,162 @@
+// The stepper every picture steps through its run with: Previous, Next,
+// Play at a speed, a slider, "step k of N", the arrow keys, and every step
+// as text in a list.
+import { button, element, number } from './dom.js';
+
+// The steps as text, `page` of them at a time: those around the step
+// shown. around(k) shows the page of step k.
+function stepList(describe, page = 250) {
+  const steps = element('ol', { class: 'steps' });
+  const shownFrom = element('p', { class: 'window' });
+  let first = -1;
+  return {
+    steps,
+    shownFrom,
+    forget() {
+      first = -1;
+    },
+    clear() {
+      first = -1;
+      steps.replaceChildren();
+      shownFrom.textContent = '';
+    },
+    around(k, count) {
+      const from = Math.floor(k / page) * page;
+      if (from === first) {
+        return;
+      }
+      first = from;
+      const to = Math.min(count, from + page);
+      steps.setAttribute('start', String(from + 1));
+      steps.replaceChildren(...Array.from({ length: to - from }, (_, i) => element('li', {}, describe(from + i))));
+      shownFrom.textContent = count > page
+        ? `Steps ${number(from + 1)} to ${number(to)} of ${number(count)}: those around the step shown.`
+        : '';
+    },
+  };
+}
+
+// Play and its speed: steps on by itself through `stepper` until its end.
+function player(id, stepper) {
+  let timer = null;
+  const speed = element('select', { id: `${id}-speed` },
+    ...[['1', 'slow'], ['4', 'medium'], ['20', 'fast'], ['200', 'fastest']]
+      .map(([perSecond, name]) => element('option', { value: perSecond }, name)));
+  speed.value = '4';
+  const play = element('button', { type: 'button', 'aria-pressed': 'false' }, 'Play');
+  const stop = () => {
+    clearInterval(timer);
+    timer = null;
+    play.textContent = 'Play';
+    play.setAttribute('aria-pressed', 'false');
+  };
+  const start = () => {
+    if (stepper.at >= stepper.count - 1) {
+      stepper.go(0);
+    }
+    play.textContent = 'Pause';
+    play.setAttribute('aria-pressed', 'true');
+    const every = 1000 / Number(speed.value);
+    timer = setInterval(() => {
+      if (stepper.at >= stepper.count - 1) {
+        stop();
+      } else {
+        stepper.go(stepper.at + Math.max(1, Math.round(16 / every)));
+      }
+    }, Math.max(16, every));
+  };
+  play.addEventListener('click', () => (timer ? stop() : start()));
+  speed.addEventListener('change', () => {
+    if (timer) {
+      stop();
+      start();
+    }
+  });
+  return { play, speed, stop };
+}
+
+// A reader who asks for less motion gets no steps advancing by themselves:
+// Play is off, and says why.
+function stillness({ play, speed, stop }) {
+  const still = element('p', { class: 'still', hidden: '' },
+    'Play is off: this browser asks for reduced motion. Step with Next, the arrow keys or the slider.');
+  const motion = window.matchMedia?.('(prefers-reduced-motion: reduce)');
+  const honour = () => {
+    const reduce = motion?.matches ?? false;
+    if (reduce) {
+      stop();
+    }
+    play.disabled = reduce;
+    speed.disabled = reduce;
+    still.hidden = !reduce;
+  };
+  motion?.addEventListener?.('change', honour);
+  honour();
+  return still;
+}
+
+// Steps through `count` steps. draw(k) shows step k; describe(k) is its
+// text; with `list`, every step is also given as text in a list.
+export function stepper({ id, label, describe, draw, list = true }) {
+  const state = { count: 0, at: 0 };
+  const position = element('span', { class: 'position', 'aria-live': 'off' });
+  const text = element('p', { class: 'step', 'aria-live': 'polite' });
+  const slider = element('input', { type: 'range', min: '1', max: '1', value: '1',
+                                    id: `${id}-slider`, 'aria-label': `${label}: step` });
+  const steps = stepList(describe);
+  const go = (to) => {
+    if (state.count === 0) {
+      return;
+    }
+    state.at = Math.max(0, Math.min(state.count - 1, to));
+    slider.value = String(state.at + 1);
+    position.textContent = `step ${number(state.at + 1)} of ${number(state.count)}`;
+    text.textContent = describe(state.at);
+    if (list) {
+      steps.around(state.at, state.count);
+    }
+    draw(state.at);
+  };
+  const playing = player(id, { get at() { return state.at; }, get count() { return state.count; }, go });
+  slider.addEventListener('input', () => go(Number(slider.value) - 1));
+  const controls = element('div', { class: 'controls', role: 'group', 'aria-label': label },
+    button('Previous', () => go(state.at - 1)), button('Next', () => go(state.at + 1)), playing.play,
+    element('label', { for: playing.speed.id, class: 'inline' }, 'speed'), playing.speed, slider, position);
+  controls.addEventListener('keydown', (event) => {
+    if (event.target === slider) {
+      return;
+    }
+    if (event.key === 'ArrowLeft') {
+      go(state.at - 1);
+    } else if (event.key === 'ArrowRight') {
+      go(state.at + 1);
+    }
+  });
+  const box = element('div', { class: 'stepper' }, controls, stillness(playing), text);
+  const details = list
+    ? element('details', { class: 'steps' }, element('summary', {}, `${label}, step by step as text`),
+              steps.shownFrom, steps.steps)
+    : null;
+  return {
+    box,
+    details,
+    get at() {
+      return state.at;
+    },
+    go,
+    stop: playing.stop,
+    reset(n, from = 0) {
+      playing.stop();
+      state.count = n;
+      steps.forget();
+      slider.max = String(Math.max(1, n));
+      if (n === 0) {
+        steps.clear();
+        position.textContent = '';
+        text.textContent = '';
+      } else {
+        go(from);
+      }
+    },
+  };
+}

@@ -13,9 +13,7 @@ namespace {
 
 using list = std::vector<int>;
 
-list numbers(int n) {
-  return {sort_numbers(), sort_numbers() + n};
-}
+list numbers(int n) { return {sort_numbers(), sort_numbers() + n}; }
 
 void put(const list &values) {
   std::copy(values.begin(), values.end(), sort_numbers());

@@ -3,9 +3,9 @@
 // main sorts and then sorts it with the program's own quicksort; and
 // sort_traced sorts a list the page gives, the same way. The list's
 // stores are recorded first, so a reader of the trace knows the list.
+#include "trace.h"
 #include "harness.h"
 #include "sort.h"
-#include "trace.h"
 
 // The longest list sort_traced takes.
 constexpr int sort_capacity = 32;

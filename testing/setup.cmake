@@ -23,12 +23,13 @@ endif()
 # The clang-tidy checks turned off for the tests and their helpers, under
 # the tidy preset (CMAKE_CXX_CLANG_TIDY): GoogleTest's macros, fixed seeds
 # chosen on purpose, the C library's FILE handles, and the casts that
-# execve and dlsym need.
+# execve and dlsym need. In the cache, where .ci/check-tidy reads it.
 set(EXERCISES_TEST_TIDY_CHECKS
     "-misc-non-private-member-variables-in-classes,-cert-err58-cpp,\
 -readability-function-cognitive-complexity,-cert-msc32-c,-cert-msc51-cpp,\
 -cppcoreguidelines-owning-memory,-cppcoreguidelines-pro-type-const-cast,\
--cppcoreguidelines-pro-type-reinterpret-cast")
+-cppcoreguidelines-pro-type-reinterpret-cast"
+    CACHE INTERNAL "The clang-tidy checks turned off for the tests")
 
 include(${PROJECT_SOURCE_DIR}/cmake/googletest.cmake)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR})

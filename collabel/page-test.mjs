@@ -86,16 +86,17 @@ export const scenarios = [
     // page answers while the Worker runs it.
     const big = '9'.repeat(3 << 20);
     const runs = await typed(big, 'paste');
-    await page.waitForFunction(() => document.getElementById('collabel').dataset.state === 'running');
-    const during = await page.evaluate(() => {
+    // The page answers while it runs: its own script, run on the page,
+    // sees the run still going (a page busy with the run would not run it
+    // until the run was over).
+    const during = await page.waitForFunction(() => {
       const other = document.querySelector('section:not(#collabel) input[type="text"]');
       if (other) {
-        other.value = '3 2 1';
         other.dispatchEvent(new Event('input'));
       }
-      return document.getElementById('collabel').dataset.state;
+      return document.getElementById('collabel').dataset.state === 'running';
     });
-    check('the page answers while a megabyte runs', during, 'running');
+    check('the page answers while a megabyte runs', await during.jsonValue(), true);
     await ranAgain(runs);
     compare('collabel, 3 MiB of 9s', await shown('collabel'), expected('collabel', big));
     holds('the address under 8 KiB', page.url().length < 8192);

@@ -23,6 +23,15 @@ export const scenarios = [
           '10 90 720 5,040 30,240 151,200 604,800 1,814,400 3,628,800');
     check('digiteq: the digits refused at each of the eight inner loops', await shape('continue;'),
           '9 144 1,512 12,096 75,600 362,880 1,270,080 2,903,040');
+    const said = /counted ([\d,]+) events: each of the ([\d,]+) blocks of code it entered and each of the ([\d,]+) comparisons/
+      .exec(digits);
+    const n = (i) => Number(said?.[i].replaceAll(',', ''));
+    holds(`digiteq: its events said as the blocks entered and the comparisons made, adding up (${said?.[0]})`,
+          said !== null && n(2) + n(3) === n(1) && n(3) > 362880);
+    check("digiteq: the stepper's limit said",
+          await text('#digiteq .picture p.limit'),
+          `The steps are the run's first 2,000 blocks of code, of the ${said?.[2]} it entered: ` +
+          'they show the search begin, not reach a solution.');
     const [position, step] = await stepTo('#digiteq .picture .stepper', 3);
     check('digiteq: the third block', position, 'step 3 of 2,000');
     holds(`digiteq: the third block's line running (${step})`, step.includes('line 25: for (int a = 1; a <= 9; ++a) {') &&

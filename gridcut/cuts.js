@@ -26,7 +26,7 @@ function drawCut(drawing, text, facts, at) {
   const squares = cut.pieces.flat().filter((piece) => piece === 0).length;
   text.textContent = `Cut ${at + 1} of ${facts.cuts.length}, ${each} steps each way ` +
     `from the centre: along the grid lines through ${cut.points.map(([r, c]) => `(${r}, ${c})`).join(' ')}. ` +
-    `Its two pieces, shaded light and dark, have ${squares} squares each and are each ` +
+    `Its two pieces, shaded blue and orange, have ${squares} squares each and are each ` +
     'other\'s image under the half-turn.';
 }
 

@@ -30,6 +30,26 @@ export const scenarios = [
             drawing.querySelectorAll('circle[r="7"]').length,
             drawing.querySelector('polyline')?.getAttribute('points').split(' ').length]).then((a) => a.join(' ')),
           '7 2 7');
+    // Where they are drawn: the lead on (0, 3) and the mirror on (6, 3), by
+    // the row and column numbers along the edges.
+    check('gridcut, three steps each way: the lead and the mirror where their rows and columns are numbered',
+          await page.$eval('#gridcut .picture .split svg', (drawing) => {
+            const column = (k) => drawing.querySelector(`text[data-column="${k}"]`)?.getAttribute('x');
+            const row = (k) => Number(drawing.querySelector(`text[data-row="${k}"]`)?.getAttribute('y')) - 4;
+            const [lead, mirror] = [...drawing.querySelectorAll('circle[r="7"]')];
+            return [lead.getAttribute('cx') === column(3), Number(lead.getAttribute('cy')) === row(0),
+                    mirror.getAttribute('cx') === column(3), Number(mirror.getAttribute('cy')) === row(6)].join(' ');
+          }), 'true true true true');
+    await stepTo('#gridcut .picture .stepper', 7);
+    check('gridcut: a step to the side drawn on its own column',
+          await page.$eval('#gridcut .picture .split svg', (drawing) => {
+            const [lead] = [...drawing.querySelectorAll('circle[r="7"]')];
+            const columns = [...drawing.querySelectorAll('text[data-column]')];
+            const rows = [...drawing.querySelectorAll('text[data-row]')];
+            const c = columns.find((n) => n.getAttribute('x') === lead.getAttribute('cx'))?.textContent;
+            const r = rows.find((n) => Number(n.getAttribute('y')) - 4 === Number(lead.getAttribute('cy')))?.textContent;
+            return `(${r}, ${c})`;
+          }), /the lead steps to (\(\d, \d\))/.exec(steps[6])?.[1] ?? steps[6]);
     const total = Number((await text('#gridcut .picture .stepper .position')).split(' of ')[1].replaceAll(',', ''));
     check('gridcut: dfs ran 4,061 times, as its source says',
           (await ran('gridcut', 'void dfs(point lead, point mirror) {')).join(' '), '4,061');
@@ -63,7 +83,16 @@ export const scenarios = [
         for (let j = 1; j < points.length; j += 1) {
           sides.add([points[j - 1], points[j]].map((p) => p.join(',')).sort().join(' '));
         }
-        const piece = (r, c) => picture.querySelector(`rect:nth-of-type(${r * 6 + c + 1})`).dataset.piece;
+        // Each square's piece by where it is drawn: its column from x, its
+        // row from y.
+        const rects = [...picture.querySelectorAll('rect[data-piece]')];
+        const left = Math.min(...rects.map((r) => Number(r.getAttribute('x'))));
+        const top = Math.min(...rects.map((r) => Number(r.getAttribute('y'))));
+        const size = Number(rects[0].getAttribute('width'));
+        const byPlace = new Map(rects.map((r) => [
+          `${(Number(r.getAttribute('y')) - top) / size},${(Number(r.getAttribute('x')) - left) / size}`,
+          r.dataset.piece]));
+        const piece = (r, c) => byPlace.get(`${r},${c}`);
         for (let r = 0; r < 6; r += 1) {
           for (let c = 0; c < 6; c += 1) {
             // The side to the right of (r, c) runs from (r, c + 1) to (r + 1, c + 1).
@@ -97,6 +126,41 @@ export const scenarios = [
 // The picture drawn whole (its cuts arrive last), for the checks that read
 // every part of the page.
 export const ready = '#gridcut .picture[data-cut]';
+
+// The words say the lead point is dark and the mirror point light, and
+// the cut's pieces blue and orange: so they are drawn, in each scheme.
+export async function inScheme({ page, check, holds, stepTo }, scheme) {
+  await stepTo('#gridcut .picture .stepper', 2);
+  const drawn = await page.$eval('#gridcut .picture .split svg', (drawing) => {
+    // Relative luminance, as WCAG defines it, of a computed colour.
+    const luminance = (colour) => {
+      const [r, g, b] = colour.match(/[0-9.]+/g).slice(0, 3).map((c) => {
+        const v = Number(c) / 255;
+        return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const [lead, mirror] = [...drawing.querySelectorAll('circle[r="7"]')]
+      .map((circle) => luminance(getComputedStyle(circle).fill));
+    return { lead, mirror };
+  });
+  holds(`gridcut, ${scheme}: the lead point drawn darker than the mirror point ` +
+        `(luminance ${drawn.lead?.toFixed(3)} and ${drawn.mirror?.toFixed(3)})`, drawn.lead < drawn.mirror);
+  const words = await page.$eval('#gridcut .picture', (picture) => picture.textContent);
+  holds(`gridcut, ${scheme}: the words say the lead dark and the mirror light`,
+        words.includes('the lead point (filled, dark)') && words.includes('the mirror point (filled, light)'));
+  const pieces = await page.$eval('#gridcut .picture', (picture) => {
+    const hue = (colour) => {
+      const [r, , b] = colour.match(/[0-9.]+/g).map(Number);
+      return b > r ? 'blue' : 'orange';
+    };
+    return [...new Set([...picture.querySelectorAll('rect[data-piece]')]
+      .map((rect) => hue(getComputedStyle(rect).fill)))].sort().join(' and ');
+  });
+  check(`gridcut, ${scheme}: the pieces shaded blue and orange, as said`, pieces, 'blue and orange');
+  holds(`gridcut, ${scheme}: the words say the pieces are blue and orange`,
+        (await page.$eval('#gridcut p.cut', (p) => p.textContent)).includes('shaded blue and orange'));
+}
 
 // A problem on show: a cut typed that is no number.
 export async function showProblem({ page }) {

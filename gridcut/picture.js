@@ -10,23 +10,39 @@ import { cutsPart } from './cuts.js';
 const decoder = new TextDecoder();
 const cell = 40;
 const pad = 14;
+// Room above and to the left for the row and column numbers.
+const margin = pad + 16;
+const at = (k) => margin + k * cell;
 
-// A point of the lattice by its number, as the page says it and where it
-// is drawn.
+// A point of the lattice by its number, as the page says it (row, column)
+// and where it is drawn.
 const lattice = (side) => ({
   point: (p) => `(${Math.floor(p / side)}, ${p % side})`,
-  xy: (p) => [pad + (p % side) * cell, pad + Math.floor(p / side) * cell],
+  xy: (p) => [at(p % side), at(Math.floor(p / side))],
 });
+
+// The row numbers down the left and the column numbers along the top, by
+// which a point such as (0, 3) is found.
+function numbers(drawing, side) {
+  for (let k = 0; k < side; k += 1) {
+    drawing.append(
+      svg('text', { x: at(k), y: 12, 'text-anchor': 'middle', 'font-size': 12, fill: 'currentColor',
+                    'data-column': String(k) }, String(k)),
+      svg('text', { x: 8, y: at(k) + 4, 'text-anchor': 'middle', 'font-size': 12, fill: 'currentColor',
+                    'data-row': String(k) }, String(k)));
+  }
+}
 
 // Step `step` of the search drawn on `drawing`: the path so far, each
 // point marked or not, a refused point ringed, the lead and the mirror.
 function drawSearch(drawing, step, side) {
   const { xy } = lattice(side);
-  const size = (side - 1) * cell + 2 * pad;
+  const size = (side - 1) * cell + pad + margin;
   drawing.setAttribute('viewBox', `0 0 ${size} ${size}`);
   drawing.setAttribute('width', String(size));
   drawing.setAttribute('height', String(size));
   drawing.replaceChildren();
+  numbers(drawing, side);
   const path = [...step.mirrors].reverse().concat(step.centre ?? [], step.leads);
   if (path.length > 1) {
     drawing.append(svg('polyline', { points: path.map((p) => xy(p).join(',')).join(' '),
@@ -154,7 +170,8 @@ export function picture({ container, program, explain }) {
     element('p', {}, 'gridcut\'s depth-first search as it ran: the lead point (filled, ' +
             'dark) steps from the centre and the mirror point (filled, light) takes the ' +
             'opposite step; a ring marks a point the lead could not step onto because it ' +
-            'was marked. Every step comes from the marks the program set, read and ' +
+            'was marked. A point is named (row, column), numbered from 0 at the top left ' +
+            'as along the edges. Every step comes from the marks the program set, read and ' +
             'cleared, recorded by its traced build.'),
     problem, searchText, search.box, walk.controls, walk.walkNote,
     element('div', { class: 'split' }, drawing, code.box),

@@ -99,9 +99,17 @@ export const scenarios = [
     holds(`sortdemo: the stack at the first exchange (${firstExchange})`,
           (await page.$$eval(`${picture} ol.stack li`, (items) => items.map((li) => li.textContent)))
             .join(' | ') === 'quicksort 0..11 | partition 0..11 | swap');
-    // Play at the fastest speed moves on by itself; a second press pauses.
+    // The arrow keys on the speed menu change the speed, and do not step.
+    await stepTo(`${picture} .stepper`, 5);
+    await page.focus('#sortdemo-steps-speed');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowLeft');
+    check('sortdemo: the arrow keys on the speed menu do not step',
+          await text(`${picture} .position`), `step 5 of ${steps.length}`);
+    // Play moves on by itself; a second press pauses. Slowly: it must
+    // not reach the end between the two presses, however busy the machine.
     await stepTo(`${picture} .stepper`, 1);
-    await page.select('#sortdemo-steps-speed', '200');
+    await page.select('#sortdemo-steps-speed', '1');
     await page.click(`${picture} .stepper button[aria-pressed]`);
     await page.waitForFunction((box) => !document.querySelector(box).textContent.startsWith('step 1 of'),
                                {}, `${picture} .position`);
@@ -109,6 +117,33 @@ export const scenarios = [
     check('sortdemo: Play, then paused', await page.$eval(`${picture} .stepper button[aria-pressed]`,
                                                           (b) => `${b.textContent} ${b.getAttribute('aria-pressed')}`),
           'Play false');
+    // The calls running, at every step: quicksort's ranges nested, each
+    // inside the one that called it, as many as the step's depth, and the
+    // innermost the step's own.
+    const stacks = await page.$eval(`${picture} .stepper`, (box) => {
+      const slider = box.querySelector('input[type="range"]');
+      const all = [];
+      for (let k = 1; k <= Number(slider.max); k += 1) {
+        slider.value = String(k);
+        slider.dispatchEvent(new Event('input'));
+        all.push({ step: box.querySelector('.step').textContent,
+                   stack: [...box.closest('.picture').querySelectorAll('ol.stack li')].map((li) => li.textContent) });
+      }
+      return all;
+    });
+    const unnested = stacks.filter(({ step, stack }) => {
+      const ranges = stack.map((frame) => /^(\w+) (-?\d+)\.\.(-?\d+)$/.exec(frame)).filter(Boolean)
+        .map(([, fn, lo, hi]) => ({ fn, lo: Number(lo), hi: Number(hi) }));
+      const nested = ranges.every((r, i) => i === 0 ||
+        (r.lo >= ranges[i - 1].lo && r.hi <= ranges[i - 1].hi && !(ranges[i - 1].fn === 'partition')));
+      const depth = /\(depth (\d+)\)/.exec(step);
+      const quicksorts = ranges.filter((r) => r.fn === 'quicksort').length;
+      const own = /, in (\w+ -?\d+\.\.-?\d+) \(depth/.exec(step)?.[1];
+      const innermost = stack.filter((frame) => frame !== 'swap').at(-1);
+      return !nested || (depth && Number(depth[1]) !== quicksorts) || (own && own !== innermost);
+    });
+    check(`sortdemo: the calls running nested and as deep as each of the ${stacks.length} steps says`,
+          unnested.slice(0, 2).map(({ step, stack }) => `${step}: ${stack.join(' | ')}`).join('; '), '');
     await (await page.$(picture)).screenshot({ path: t.shot('sortdemo.png') });
   }],
   ['sortdemo, lists of its own', async (t) => {
@@ -134,8 +169,12 @@ export const scenarios = [
     check('sortdemo, extreme values sorted', sorted(own), '-2147483648 0 2147483647');
     await page.$eval('#sortdemo-list', (input) => { input.value = '1 x 2'; });
     await page.click('#sortdemo .list-form button[type="submit"]');
-    check('sortdemo: a word that is no integer, said',
-          await text('#sortdemo .picture .problem'), '"x" is not an integer.');
+    check('sortdemo: a word that is no integer, said, with the list the steps are still of',
+          await text('#sortdemo .picture .problem'), '"x" is not an integer. The steps below are ' +
+          'still those of the list sorted before: 2147483647 -2147483648 0.');
+    own = await ownList('5');
+    check('sortdemo, one number: its one step counted in the singular',
+          (await text('#sortdemo .picture .about')).split(',')[0], '1 step: 1 comparison and 0 exchanges');
     await page.click('#sortdemo .list-form button[type="button"]');
     await page.waitForFunction(() => document.querySelector('#sortdemo .picture .problem').hidden);
   }],
@@ -143,6 +182,15 @@ export const scenarios = [
 
 // The picture drawn whole, for the checks that read every part of the page.
 export const ready = '#sortdemo .picture[data-steps]';
+
+// In each scheme, axe-core on a step that has just exchanged two boxes.
+export async function inScheme(t, scheme) {
+  const steps = await t.page.$$eval('#sortdemo ol.steps li', (items) => items.map((li) => li.textContent));
+  await t.stepTo('#sortdemo .picture .stepper', steps.findIndex((step) => step.includes('exchange positions')) + 1);
+  t.check(`sortdemo, ${scheme}: stepped to an exchange`,
+          await t.page.$$eval('#sortdemo .cell.moved', (cells) => cells.length), 2);
+  await t.axe(`${scheme}, sortdemo at an exchange`);
+}
 
 // Its traced build: the demonstration's every comparison and exchange,
 // and the harness's own lists.

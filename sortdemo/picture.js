@@ -2,7 +2,7 @@
 // it, step by step, from the traced build: each comparison with its values
 // and the position it read, each exchange, and the calls as a stack. A
 // list of one's own is sorted by the traced build's harness.
-import { button, element, number, problemBox, say } from '../web/dom.js';
+import { button, counted, element, problemBox, say } from '../web/dom.js';
 import { codeBeside } from '../web/source-view.js';
 import { stepper } from '../web/stepper.js';
 import { accepted, comparison, frames, place, replay } from '../web/trace-run.js';
@@ -124,8 +124,8 @@ function drawStep(step, { cells, stackList, code }) {
 }
 
 // The form for a list of one's own; `sort(values)` sorts one, `again()`
-// brings back the demonstration's.
-function listForm(entry, problem, { sort, again, capacity }) {
+// brings back the demonstration's, `shown()` is the list the steps are of.
+function listForm(entry, problem, { sort, again, capacity, shown }) {
   const form = element('form', { class: 'list-form' },
     element('label', { for: 'sortdemo-list' },
             'A list to sort: integers between blanks or commas'),
@@ -135,7 +135,8 @@ function listForm(entry, problem, { sort, again, capacity }) {
     event.preventDefault();
     const values = parse(entry.value, capacity());
     if (typeof values === 'string') {
-      say(problem, values);
+      say(problem, `${values} The steps below are still those of the list sorted before: ` +
+                   `${shown().join(' ')}.`);
     } else {
       sort(values);
     }
@@ -166,8 +167,8 @@ export function picture({ container, program, traced }) {
     run.capacity = answer.constants?.sortCapacity ?? run.capacity;
     const compares = run.steps.filter((s) => !s.exchanged).length;
     const exchanges = run.steps.length - compares;
-    about.textContent = `${number(run.steps.length)} steps: ${number(compares)} comparisons and ` +
-      `${number(exchanges)} exchanges, from the run of sortdemo's own quicksort, partition ` +
+    about.textContent = `${counted(run.steps.length, 'step')}: ${counted(compares, 'comparison')} and ` +
+      `${counted(exchanges, 'exchange')}, from the run of sortdemo's own quicksort, partition ` +
       'and swap, built with the compiler\'s tracing.';
     steps$.reset(run.steps.length);
     container.dataset.steps = String(run.steps.length);
@@ -175,6 +176,7 @@ export function picture({ container, program, traced }) {
   };
   const form = listForm(entry, problem, {
     capacity: () => run.capacity,
+    shown: () => run.steps[0]?.values ?? [],
     again: () => {
       entry.value = run.demonstration.join(' ');
       if (run.answer) {

@@ -17,6 +17,21 @@ export const broken = {
   swapped: (dir, [first, second]) => cpSync(join(dir, `${second}.wasm`), join(dir, `${first}.wasm`)),
   workerless: (dir) => writeFileSync(join(dir, 'web', 'worker.js'), "throw new Error('no worker here');\n"),
   mainless: (dir) => rmSync(join(dir, 'web', 'main.js')),
+  truncated: (dir, [, second]) => {
+    const file = join(dir, `${second}.wasm`);
+    const bytes = readFileSync(file);
+    writeFileSync(file, bytes.subarray(0, bytes.length >> 1));
+  },
+  traceless: (dir, [first]) => rmSync(join(dir, `${first}-trace.wasm`)),
+  unstarted: (dir) => rmSync(join(dir, 'web', 'worker.js')),
+  // The page told to expect other output of the first program.
+  differs: (dir, [first]) => {
+    const file = join(dir, 'programs.json');
+    const site = JSON.parse(readFileSync(file, 'utf8'));
+    const program = site.programs.find((p) => p.name === first);
+    program.expected = `${program.expected}and more`;
+    writeFileSync(file, JSON.stringify(site));
+  },
   plain: () => {},
   dropped: () => {},
   stalled: () => {},
@@ -63,7 +78,7 @@ export const before = [
 ];
 
 // axe-core on the whole page, none of its rules broken.
-async function axe(t, what) {
+export async function axe(t, what) {
   await t.page.evaluate(t.axeSource);
   const violations = await t.page.evaluate(async () => (await window.axe.run(document)).violations
     .map((v) => `${v.id} (${v.impact}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
@@ -82,6 +97,10 @@ async function axeIn(t, scheme) {
     if (tests.ready) {
       await t.page.waitForSelector(tests.ready);
     }
+  }
+  // Each program's checks that its words hold in this scheme.
+  for (const tests of t.pageTests) {
+    await t.as(tests.file, () => tests.inScheme?.(t, scheme));
   }
   await axe(t, `${scheme}, as loaded`);
   for (const where of ['middle', 'end']) {
@@ -116,6 +135,14 @@ export const after = [
       .map((node) => `${node.tagName.toLowerCase()}.${node.className}`));
     check('nothing wider than its column at 390 pixels', over.slice(0, 3).join(' '), '');
     await page.screenshot({ path: t.shot('phone.png'), fullPage: true });
+    await t.openAll();
+    const broken = await page.$$eval('table.source-lines thead th', (heads) => heads.filter((th) => {
+      const range = document.createRange();
+      range.selectNodeContents(th);
+      return range.getClientRects().length > 1;
+    }).map((th) => th.textContent));
+    check('the source tables\' headings each on one line at 390 pixels', [...new Set(broken)].join(' '), '');
+    await page.$$eval('details', (all) => all.forEach((d) => { d.open = false; }));
     await page.setViewport({ width: 1000, height: 800 });
   }],
   ['a missing and a swapped .wasm', async (t) => {
@@ -176,6 +203,37 @@ export const after = [
           on.problem.includes('worker'));
     check('a failing Worker: no exit status shown', on.status, '');
     check('a failing Worker: not marked as a match', on.match, undefined);
+  }],
+  ['files that arrive incomplete, or never, said as such', async (t) => {
+    const { page, holds, check, shown, open, address, programs, builtProgram } = t;
+    const [first, second] = victims(programs);
+    await open(`${address}truncated/`);
+    const whole = builtProgram(second).wasm.bytes;
+    const said = `${second}.wasm arrived incomplete: ${(whole >> 1).toLocaleString('en-US')} of its ` +
+      `${whole.toLocaleString('en-US')} bytes. Reload to try again.`;
+    check(`${second}.wasm cut off on the server: said as incomplete, with how much`,
+          (await shown(second)).problem, `${second} cannot run here: ${said}`);
+    await open(`${address}traceless/`);
+    const traced = await page.$eval(`#${first} .picture`, (picture) =>
+      [...picture.querySelectorAll('[role="alert"]')].find((p) => !p.hidden)?.textContent ?? '');
+    holds(`${first}-trace.wasm missing: said once, as one sentence (${traced})`,
+          /could not be traced: \S+-trace\.wasm could not be fetched: the server answered HTTP 404( Not Found)?\.$/
+            .test(traced) && traced.includes(`${first}-trace.wasm`) && !traced.includes('..'));
+    await open(`${address}unstarted/`);
+    const unstarted = (await shown(first)).problem;
+    holds(`worker.js missing: said as the worker not starting (${unstarted})`,
+          unstarted.includes('could not be started: its script (worker.js) did not load') &&
+          !unstarted.includes('no reason given'));
+  }],
+  ['a run whose output differs from the expected output', async (t) => {
+    const { page, check, holds, text, shown, open, address, programs } = t;
+    const [first] = victims(programs);
+    await open(`${address}differs/`);
+    check(`${first}, expecting other output: not marked as a match`, (await shown(first)).match, 'false');
+    const verdict = await text(`#${first} .verdict`);
+    holds(`${first}, expecting other output: said to differ (${verdict})`,
+          verdict.startsWith('✗ Its output differs from the expected output') &&
+          await page.$eval(`#${first} .verdict`, (v) => v.classList.contains('differs')));
   }],
   ['main.js missing, or served as text', async (t) => {
     const { page, holds, text, address } = t;

@@ -21,7 +21,7 @@ import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize } from 'node:path';
 import process from 'node:process';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { after, before, broken, victims } from './browser-scenarios.mjs';
+import { after, axe, before, broken, victims } from './browser-scenarios.mjs';
 
 const [which, tarball, programsFile, runner, shots, npm] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
@@ -249,6 +249,17 @@ async function tools(first) {
       return content === 'attr(data-mark)' ? `"${mark.dataset.mark}"` : content;
     }).join(' ')),
     inScheme: (scheme, body) => inScheme(t, scheme, body),
+    axe: (what) => axe(t, what),
+    // Checks made for a program's file, named for it where they fail.
+    as: async (file, body) => {
+      const outer = checking;
+      checking = file;
+      try {
+        await body();
+      } finally {
+        checking = outer;
+      }
+    },
   };
   return t;
 }

@@ -37,6 +37,11 @@ export function button(text, action, attributes = {}) {
 
 export const number = (n) => n.toLocaleString('en-US');
 
+// "1 step", "2 steps": a count with its noun.
+export function counted(n, what) {
+  return `${number(n)} ${what}${n === 1 ? '' : 's'}`;
+}
+
 export function problemBox() {
   return element('p', { class: 'problem', role: 'alert', hidden: '' });
 }

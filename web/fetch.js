@@ -93,6 +93,12 @@ async function refetched(file, first, signal) {
   } catch (error) {
     throw dropped(file, error);
   }
+  // Fewer bytes than the page was built with, and no whole module: it
+  // arrived incomplete.
+  if (file.bytes !== undefined && bytes.byteLength < file.bytes && !WebAssembly.validate(bytes)) {
+    throw new Problem(`${file.file} arrived incomplete: ${bytes.byteLength.toLocaleString('en-US')} ` +
+                      `of its ${file.bytes.toLocaleString('en-US')} bytes. Reload to try again.`);
+  }
   if (!globalThis.crypto?.subtle) {
     throw new Problem(`${file.file} could not be fetched whole with its SHA-256 checked ` +
                       `(${first.message}), and this browser cannot check it here.`);

@@ -1,5 +1,8 @@
 // A program's bytes as the page shows them, and the shell command that
 // gives it the same input.
+import { counted } from './dom.js';
+
+export { counted };
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -48,10 +51,6 @@ export function show(pre, bytes) {
 // `text` as a visible line: each line end as ⏎.
 export function visible(text) {
   return text === '' ? '(nothing)' : text.replaceAll('\n', '⏎');
-}
-
-export function counted(n, what) {
-  return `${n} ${what}${n === 1 ? '' : 's'}`;
 }
 
 // How many bytes `text` is in UTF-8, without encoding it: typing in a box

@@ -36,7 +36,11 @@ export function runner(timeLimit) {
     busy.onmessage = ({ data }) => finish(data);
     busy.onerror = (event) => {
       event.preventDefault();
-      stop({ error: `the worker that runs it failed: ${event.message ?? 'no reason given'}` });
+      // With no message, the Worker's script never ran: it did not load.
+      stop({ error: event.message
+        ? `the worker that runs it failed: ${event.message}`
+        : 'the worker that runs it could not be started: its script (worker.js) did not ' +
+          'load, so the server may have stopped answering. Reload to try again' });
     };
     busy.postMessage(job.message);
   }

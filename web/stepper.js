@@ -123,7 +123,8 @@ export function stepper({ id, label, describe, draw, list = true }) {
     button('Previous', () => go(state.at - 1)), button('Next', () => go(state.at + 1)), playing.play,
     element('label', { for: playing.speed.id, class: 'inline' }, 'speed'), playing.speed, slider, position);
   controls.addEventListener('keydown', (event) => {
-    if (event.target === slider) {
+    // The slider and the speed menu take the arrow keys themselves.
+    if (event.target === slider || event.target === playing.speed) {
       return;
     }
     if (event.key === 'ArrowLeft') {

@@ -108,7 +108,7 @@ export function trouble(answer) {
 // line counts.
 export function accepted(answer, map, { problem, code, what }) {
   const wrong = trouble(answer);
-  say(problem, wrong ? `${what} could not be traced: ${wrong}.` : null);
+  say(problem, wrong ? `${what} could not be traced: ${wrong.replace(/\.$/, '')}.` : null);
   if (!wrong) {
     code.setCounts(countsOf(answer, map));
   }

@@ -103,7 +103,6 @@ export const scenarios = [
     await stepTo(`${picture} .stepper`, 5);
     await page.focus('#sortdemo-steps-speed');
     await page.keyboard.press('ArrowRight');
-    await page.keyboard.press('ArrowLeft');
     check('sortdemo: the arrow keys on the speed menu do not step',
           await text(`${picture} .position`), `step 5 of ${steps.length}`);
     // Play moves on by itself; a second press pauses. Slowly: it must

@@ -23,7 +23,10 @@ import process from 'node:process';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { after, axe, before, broken, victims } from './browser-scenarios.mjs';
 
-const [which, tarball, programsFile, runner, shots, npm] = process.argv.slice(2);
+// `node browser-test.mjs modules <npm>` only installs the modules, for the
+// browsers' tests to share.
+const [which, tarball, programsFile, runner, shots, npm] = process.argv[2] === 'modules'
+  ? ['modules', null, null, null, null, process.argv[3]] : process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
 
 function skip(why) {
@@ -39,8 +42,8 @@ const candidates = {
   chromium: [process.env.EXERCISES_CHROMIUM, '/usr/bin/chromium-headless-shell', '/usr/bin/chromium'],
   firefox: [process.env.EXERCISES_FIREFOX, '/usr/bin/firefox-esr', '/usr/bin/firefox'],
 };
-const executable = candidates[which].find((path) => path && existsSync(path));
-if (!executable) {
+const executable = which === 'modules' ? null : candidates[which].find((path) => path && existsSync(path));
+if (!executable && which !== 'modules') {
   skip(which === 'chromium'
     ? 'no Chromium (Debian: apt-get install chromium-headless-shell)'
     : 'no Firefox ESR (Debian: apt-get install firefox-esr)');
@@ -60,6 +63,10 @@ if (!existsSync(join(modules, 'puppeteer-core')) || !existsSync(join(modules, 'a
     skip(`puppeteer-core and axe-core could not be installed: npm ci failed ` +
          `(offline?): ${why}`);
   }
+}
+if (which === 'modules') {
+  console.log(`puppeteer-core and axe-core in ${modules}`);
+  process.exit(0);
 }
 const { default: puppeteer } = await import('puppeteer-core');
 const axeSource = readFileSync(join(modules, 'axe-core', 'axe.min.js'), 'utf8');

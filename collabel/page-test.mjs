@@ -57,10 +57,17 @@ export const scenarios = [
           'each pass the remainder it divides off, and the letter that pass gives, which the ' +
           'program writes last first: XFD.');
     const unnamed = await page.$$eval('#collabel ol.steps li', (items) => items.map((li) => li.textContent)
-      .filter((step) => !/^[A-Za-z_][A-Za-z0-9_]*, line [0-9]+: /.test(step)));
+      .filter((step) => !/^[A-Za-z_][A-Za-z0-9_]*, line [0-9]+(, then [0-9]+(, [0-9]+)*)?: /.test(step)));
     check('collabel: every block stepped names its function and line', unnamed.slice(0, 2).join(' | '), '');
     check('collabel, 16384: the run begins in main', await text('#collabel ol.steps li'),
-          'main, line 11: int main() {');
+          'main, line 11, then 12: int main() {');
+    // The code after a call returns is its caller's: after binaryio, main
+    // goes on at line 15; and no step says what the step before it said.
+    const said = await page.$$eval('#collabel ol.steps li', (items) => items.map((li) => li.textContent));
+    check('collabel, 16384: after binaryio returns, main goes on at line 15', said[2],
+          'main, line 15, then 16, 17: std::setvbuf(stdin, nullptr, _IONBF, 0);');
+    check('collabel, 16384: no step repeats the one before it',
+          said.filter((step, i) => i > 0 && step === said[i - 1]).slice(0, 2).join(' | '), '');
     check('collabel, abc then 16384: the refusal gone', (await shown('collabel')).err, '');
     await (await page.$('#collabel .picture')).screenshot({ path: t.shot('collabel.png') });
   }],

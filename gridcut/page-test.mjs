@@ -23,6 +23,18 @@ export const scenarios = [
       'the lead steps to (1, 3), the mirror to (5, 3) (2 steps each way)',
       'the lead steps to (0, 3), the mirror to (6, 3) (3 steps each way)'].join(' | '));
     check('gridcut: the first walk', steps[4], 'walk 1 completed: the lead is on the border at (0, 3)');
+    // The lines marked are those running: the centre marked in main, after
+    // binaryio returns; each step back on the two lines that clear.
+    const running = (k) => stepTo('#gridcut .picture .stepper', k).then(() => page.$eval('#gridcut .beside', (box) => ({
+      file: box.querySelector('caption')?.textContent.split(':')[0],
+      code: [...box.querySelectorAll('tr.running td.code')].map((td) => td.textContent.trim()),
+    })));
+    const centre = await running(1);
+    holds(`gridcut: the centre marked on main.cpp's line that marks it (${centre.file}: ${centre.code.join(' | ')})`,
+          centre.file === 'gridcut/main.cpp' && centre.code.includes('used[3][3] = 1;'));
+    const back = await running(steps.findIndex((step) => step.startsWith('back:')) + 1);
+    check('gridcut: a step back marked on the two lines that clear the marks', `${back.file}: ${back.code.join(' | ')}`,
+          'gridcut/search.cpp: used[next.row][next.col] = 0; | used[image.row][image.col] = 0;');
     await stepTo('#gridcut .picture .stepper', 4);
     check('gridcut, three steps each way: the centre and six points marked, lead and mirror drawn',
           await page.$eval('#gridcut .picture .split svg', (drawing) => [

@@ -67,23 +67,23 @@ function drawSearch(drawing, step, side) {
 
 // The marks set or cleared since the last block, as one step of the
 // search: the centre marked, a step out, or a step back.
-function settled(search, placing, block) {
+function settled(search, placing, lines) {
   const { point } = lattice(search.side);
   const set = placing.filter((s) => s.value !== 0).map((s) => s.position);
   const cleared = placing.filter((s) => s.value === 0).map((s) => s.position);
   if (set.length === 1 && search.leads.length === 0 && cleared.length === 0) {
     [search.centre] = set;
-    search.add(`the centre ${point(set[0])} marked`, block);
+    search.add(`the centre ${point(set[0])} marked`, lines);
   } else if (set.length === 2) {
     search.leads.push(set[0]);
     search.mirrors.push(set[1]);
     const n = search.leads.length;
     search.add(`the lead steps to ${point(set[0])}, the mirror to ${point(set[1])} ` +
-               `(${n} step${n === 1 ? '' : 's'} each way)`, block);
+               `(${n} step${n === 1 ? '' : 's'} each way)`, lines);
   } else if (cleared.length === 2) {
     search.leads.pop();
     search.mirrors.pop();
-    search.add(`back: ${point(cleared[0])} and ${point(cleared[1])} cleared`, block);
+    search.add(`back: ${point(cleared[0])} and ${point(cleared[1])} cleared`, lines);
   }
 }
 
@@ -94,16 +94,16 @@ function stepsOf(answer, map, side) {
   const marks = new Array(side * side).fill(0);
   const search = { side, leads: [], mirrors: [], centre: null, out: [], walkSteps: [],
                    walks: 0, calls: 0, refused: 0 };
-  search.add = (text, block, more = {}) => search.out.push({
+  search.add = (text, lines, more = {}) => search.out.push({
     text, marks: [...marks], leads: [...search.leads], mirrors: [...search.mirrors],
-    centre: search.centre, lines: block?.lines ?? [], ...more,
+    centre: search.centre, lines, ...more,
   });
   let placing = [];
-  let placingBlock = null;
+  let placingLines = [];
   let lastLoad = null;
   replay(answer.trace, map, (event) => {
     if (event.kind === 'block') {
-      settled(search, placing, placingBlock);
+      settled(search, placing, placingLines);
       placing = [];
       lastLoad = null;
       const entered = event.block?.entry ? event.block.function : null;
@@ -112,23 +112,23 @@ function stepsOf(answer, map, side) {
         search.walks += 1;
         search.walkSteps.push(search.out.length);
         search.add(`walk ${number(search.walks)} completed: the lead is on the border at ` +
-                   `${point(search.leads.at(-1))}`, event.block);
+                   `${point(search.leads.at(-1))}`, event.lines);
       }
     } else if (event.kind === 'store') {
       marks[event.position] = event.value;
       placing.push(event);
-      placingBlock = event.block;
+      placingLines = event.lines;
     } else if (event.kind === 'load') {
       lastLoad = event;
     } else if (event.kind === 'compare' && lastLoad && tests[event.op]?.(event.a, event.b)) {
       search.refused += 1;
       search.add(`the lead cannot step onto ${point(lastLoad.position)}: it is marked ` +
-                 `(line ${place(event.line).line}: ${event.a} ${event.op} ${event.b})`, event.block,
+                 `(line ${place(event.line).line}: ${event.a} ${event.op} ${event.b})`, event.lines,
                  { refused: lastLoad.position });
       lastLoad = null;
     }
   });
-  settled(search, placing, placingBlock);
+  settled(search, placing, placingLines);
   return search;
 }
 

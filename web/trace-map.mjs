@@ -14,7 +14,12 @@
 //   lines      the source lines of its code, as "file:line", file relative
 //              to the source top, in the order they first appear;
 //   compares   each comparison it makes, in order: its line and operator;
-//   calls      the functions it calls (of those with guards).
+//   calls      the functions it calls (of those with guards);
+//   segments   its code cut at each call of a function with guards: for
+//              each piece, in order, its lines, and how many comparisons,
+//              loads and stores it may record, so that what runs after a
+//              call returns (no new block starts there) is placed on the
+//              caller's lines, not the callee's.
 // Everything is checked as it is read: an address that is not a guard, or
 // a guard with no call, stops the build.
 import { spawnSync } from 'node:child_process';
@@ -84,6 +89,7 @@ for (const width of [1, 2, 4, 8]) {
     }
   }
 }
+const memoryCalls = { load: index('__sanitizer_cov_load4'), store: index('__sanitizer_cov_store4') };
 const operators = {
   eq: '==', ne: '!=', lt_s: '<', lt_u: '<', gt_s: '>', gt_u: '>',
   le_s: '<=', le_u: '<=', ge_s: '>=', ge_u: '>=',
@@ -140,13 +146,27 @@ for (const f of functions) {
     const lines = [];
     const compares = [];
     const called = [];
+    const segments = [{ lines: [], compares: 0, loads: 0, stores: 0 }];
     range.forEach((i, j) => {
       const callee = i.op === 'call' ? functions[Number(i.arg) - imported]?.name : null;
       if (callee && traced.has(callee) && !called.includes(callee)) {
         called.push(callee);
       }
+      const segment = segments.at(-1);
+      if (i.where && !structure.has(i.op) && !segment.lines.includes(i.where)) {
+        segment.lines.push(i.where);
+      }
       if (i.where && !structure.has(i.op) && !lines.includes(i.where)) {
         lines.push(i.where);
+      }
+      if (i.op === 'call' && compareCalls.has(i.arg)) {
+        segment.compares += 1;
+      } else if (i.op === 'call' && i.arg === memoryCalls.load) {
+        segment.loads += 1;
+      } else if (i.op === 'call' && i.arg === memoryCalls.store) {
+        segment.stores += 1;
+      } else if (callee && traced.has(callee)) {
+        segments.push({ lines: [], compares: 0, loads: 0, stores: 0 });
       }
       if (i.op === 'call' && compareCalls.has(i.arg)) {
         const test = range.slice(j + 1).find((next) => /^i(32|64)\.(eqz?|ne|[lg][te]_[su])$/.test(next.op));
@@ -161,6 +181,7 @@ for (const f of functions) {
       lines,
       compares,
       calls: called,
+      segments,
     };
   });
 }

@@ -24,26 +24,108 @@ export function comparison(op, a, b) {
   return `${a} ${op} ${b} is ${tests[op](a, b) ? 'true' : 'false'}`;
 }
 
+// Where each event of a run happened: the calls running, each at a piece
+// (segment) of its block's code, the pieces cut at its calls
+// (web/trace-map.mjs). No block starts where a call returns, so a
+// comparison, load or store its callee's last piece cannot hold happened
+// back in the caller, in the piece after that call; and the code between
+// two calls of a block ran when the second call starts. `resume(frame)` is
+// told of each return to a caller's next piece.
+function placer(resume) {
+  const stack = [];
+  const kinds = { compare: 'compares', load: 'loads', store: 'stores' };
+  const returned = (frame) => frame.block.exit && frame.segment >= frame.block.segments.length - 1;
+  const back = (announce) => {
+    stack.pop();
+    const caller = stack.at(-1);
+    caller.segment += 1;
+    caller.seen = 0;
+    if (announce && caller.block.segments[caller.segment]?.lines.length) {
+      resume(caller);
+    }
+  };
+  return {
+    block(block) {
+      if (!block?.segments) {
+        return;
+      }
+      if (block.entry) {
+        while (stack.length > 1 && returned(stack.at(-1)) &&
+               !stack.at(-1).block.calls.includes(block.function)) {
+          back(true);
+        }
+        stack.push({ block, segment: 0, seen: 0 });
+        return;
+      }
+      while (stack.length > 1 && (stack.at(-1).block.function !== block.function || returned(stack.at(-1)))) {
+        back(false);
+      }
+      stack.length === 0 ? stack.push({ block, segment: 0, seen: 0 })
+        : Object.assign(stack.at(-1), { block, segment: 0, seen: 0 });
+    },
+    // Where an event of `kind` happened: its block, the lines of its
+    // piece, and for a comparison its number among the block's.
+    place(kind) {
+      let top = stack.at(-1);
+      while (top && stack.length > 1) {
+        const piece = top.block.segments[top.segment];
+        const room = kind === 'compare' ? top.seen < piece.compares : piece[kinds[kind]] > 0;
+        if (room || !returned(top)) {
+          break;
+        }
+        back(true);
+        top = stack.at(-1);
+      }
+      if (!top) {
+        return null;
+      }
+      const before = top.block.segments.slice(0, top.segment).reduce((n, piece) => n + piece.compares, 0);
+      const place = { block: top.block, lines: top.block.segments[top.segment]?.lines ?? top.block.lines,
+                      compare: before + top.seen };
+      if (kind === 'compare') {
+        top.seen += 1;
+      }
+      return place;
+    },
+  };
+}
+
 // Each record of a trace as an object, in order, handed to `visit`; the
-// guard's entry of the map is `block`. A visit that returns false stops.
+// guard's entry of the map is `block`, and `lines` the lines of the piece
+// of code it ran in: a comparison, load or store made after a call
+// returned is the caller's, at its lines after the call. A `resume` event
+// says that the code after a call ran. A visit that returns false stops.
 const kinds = ['block', 'compare', 'load', 'store'];
 export function replay(trace, map, visit) {
   const { records, words } = trace;
-  let block = null;
-  for (let at = 0; at < records.length; at += words) {
+  let stopped = false;
+  const frames = placer((frame) => {
+    const piece = frame.block.segments[frame.segment];
+    stopped ||= visit({ kind: 'resume', block: frame.block, lines: piece.lines }) === false;
+  });
+  for (let at = 0; at < records.length && !stopped; at += words) {
     const kind = kinds[records[at]];
     const guard = records[at + 1];
-    block = map.guards[guard] ?? null;
-    const event = { kind, guard, block };
+    const recorded = map.guards[guard] ?? null;
+    // A block's lines are those of its code up to its first call; the rest
+    // come as `resume` events when each call returns.
+    let event = { kind, guard, block: recorded, lines: recorded?.segments?.[0].lines ?? recorded?.lines ?? [] };
+    // Without pieces in the map, each event is its recorded block's.
+    const place = kind === 'block' || !recorded?.segments ? null : frames.place(kind);
+    if (kind === 'block') {
+      frames.block(recorded);
+    } else if (place) {
+      event = { kind, guard, block: place.block, lines: place.lines };
+    }
     if (kind === 'compare') {
-      const site = block?.compares[records[at + 2]];
+      const site = event.block?.compares[place ? place.compare : records[at + 2]];
       Object.assign(event, { line: site?.line ?? null, op: site?.op ?? '?',
                              a: records[at + 3] | 0, b: records[at + 4] | 0 });
     } else if (kind === 'load' || kind === 'store') {
       Object.assign(event, { position: records[at + 2], value: records[at + 3] | 0 });
     }
-    if (visit(event) === false) {
-      return;
+    if (!stopped) {
+      stopped = visit(event) === false;
     }
   }
 }
@@ -155,13 +237,18 @@ export function frames() {
 export function lineSteps(trace, map, program, most) {
   const out = [];
   replay(trace, map, (event) => {
-    if (event.kind === 'block') {
+    if (event.kind === 'block' || event.kind === 'resume') {
       // A block with no source lines is the compiler's own (errno's
-      // thread-local wrapper): not a step of the program's code.
-      if (out.length === most || !event.block?.lines.length) {
+      // thread-local wrapper): not a step of the program's code. The code
+      // after a call that returned is a step of its caller's. Blocks one
+      // after another on the same lines (the parts of a line's && and ||)
+      // are one step.
+      const last = out.at(-1);
+      if (out.length === most || !event.lines.length ||
+          (last?.function === event.block.function && last.lines.join() === event.lines.join())) {
         return out.length < most;
       }
-      out.push({ lines: event.block.lines, compares: [], function: event.block.function });
+      out.push({ lines: event.lines, compares: [], function: event.block.function });
     } else if (event.kind === 'compare' && out.length) {
       out.at(-1).compares.push(`line ${place(event.line ?? ':0').line}: ${comparison(event.op, event.a, event.b)}`);
     }
@@ -170,7 +257,9 @@ export function lineSteps(trace, map, program, most) {
   return out.map((step) => {
     const first = step.lines[0] ?? ':0';
     const { line } = place(first);
-    const text = `${step.function}, line ${line}: ${sourceLine(program, first)}` +
+    const more = step.lines.slice(1).map((where) => place(where).line);
+    const text = `${step.function}, line ${line}${more.length ? `, then ${more.join(', ')}` : ''}: ` +
+      `${sourceLine(program, first)}` +
       (step.compares.length ? ` (${step.compares.join('; ')})` : '');
     return { ...step, text };
   });

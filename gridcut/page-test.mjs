@@ -62,6 +62,16 @@ export const scenarios = [
             const r = rows.find((n) => Number(n.getAttribute('y')) - 4 === Number(lead.getAttribute('cy')))?.textContent;
             return `(${r}, ${c})`;
           }), /the lead steps to (\(\d, \d\))/.exec(steps[6])?.[1] ?? steps[6]);
+    // To the next walk, refused step and step back from the first step.
+    const kinds = [['walk completed', 'walk '], ['refused step', 'the lead cannot step'], ['step back', 'back:']];
+    for (const [kind, start] of kinds) {
+      await stepTo('#gridcut .picture .stepper', 1);
+      await page.$$eval('#gridcut .picture .stepper button', (buttons, wanted) =>
+        buttons.find((b) => b.textContent === wanted)?.click(), `Next ${kind}`);
+      check(`gridcut: Next ${kind} from the first step`,
+            (await text('#gridcut .picture .stepper .position')).split(' ')[1],
+            (steps.findIndex((step) => step.startsWith(start)) + 1).toLocaleString('en-US'));
+    }
     const total = Number((await text('#gridcut .picture .stepper .position')).split(' of ')[1].replaceAll(',', ''));
     check('gridcut: dfs ran 4,061 times, as its source says',
           (await ran('gridcut', 'void dfs(point lead, point mirror) {')).join(' '), '4,061');
@@ -75,7 +85,7 @@ export const scenarios = [
       ol.children[k - Number(ol.start)]?.textContent, middle), step);
     await page.$eval('#gridcut-walk', (input) => { input.value = '1.5'; input.dispatchEvent(new Event('change')); });
     holds('gridcut: walk 1.5 refused, saying what is accepted',
-          (await text('#gridcut .picture .note')).startsWith('Type a whole number of walk from 1 to 2,036'));
+          (await text('#gridcut .picture p.note.walk')).startsWith('Type a whole number of walk from 1 to 2,036'));
   }],
   ['gridcut: every cut, its pieces following the cut', async (t) => {
     const { page, check, holds, text } = t;

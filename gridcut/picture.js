@@ -135,7 +135,7 @@ function stepsOf(answer, map, side) {
 // The box that jumps to a walk's step.
 function walkControl(search, walkSteps) {
   const walkBox = element('input', { type: 'number', id: 'gridcut-walk', min: '1' });
-  const walkNote = element('p', { class: 'note', 'aria-live': 'polite' });
+  const walkNote = element('p', { class: 'note walk', 'aria-live': 'polite' });
   walkBox.addEventListener('change', () => {
     const k = Number(walkBox.value);
     const walks = walkSteps();
@@ -157,7 +157,12 @@ export function picture({ container, program, explain }) {
   const drawing = svg('svg', { 'aria-hidden': 'true' });
   const code = codeBeside(program);
   const run = { steps: [], walkSteps: [], side: 7 };
-  const search = stepper({ id: 'gridcut-search', label: 'The search', describe: (k) => run.steps[k].text,
+  const kinds = [
+    { name: 'walk completed', is: (k) => run.steps[k].text.startsWith('walk ') },
+    { name: 'refused step', is: (k) => run.steps[k].refused !== undefined },
+    { name: 'step back', is: (k) => run.steps[k].text.startsWith('back:') },
+  ];
+  const search = stepper({ id: 'gridcut-search', label: 'The search', describe: (k) => run.steps[k].text, kinds,
                            draw: (k) => {
                              drawSearch(drawing, run.steps[k], run.side);
                              code.show(run.steps[k].lines);

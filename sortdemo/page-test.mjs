@@ -143,6 +143,23 @@ export const scenarios = [
     });
     check(`sortdemo: the calls running nested and as deep as each of the ${stacks.length} steps says`,
           unnested.slice(0, 2).map(({ step, stack }) => `${step}: ${stack.join(' | ')}`).join('; '), '');
+    // To the next and the previous exchange, and none before the first.
+    const jump = (name) => page.$$eval(`${picture} .stepper button`, (buttons, wanted) =>
+      buttons.find((b) => b.textContent === wanted)?.click(), name);
+    const at = async () => (await text(`${picture} .position`)).split(' ')[1];
+    await stepTo(`${picture} .stepper`, 1);
+    const exchangeSteps = steps.map((step, i) => (step.includes('exchange positions') ? String(i + 1) : null))
+      .filter(Boolean);
+    await jump('Next exchange');
+    const first = await at();
+    await jump('Next exchange');
+    const second = await at();
+    await jump('Previous exchange');
+    const back = await at();
+    await jump('Previous exchange');
+    check('sortdemo: Next exchange twice, then Previous exchange twice',
+          [first, second, back, await at(), await text(`${picture} .stepper p.note`)].join(' | '),
+          [...exchangeSteps.slice(0, 2), exchangeSteps[0], exchangeSteps[0], 'There is no earlier exchange.'].join(' | '));
     await (await page.$(picture)).screenshot({ path: t.shot('sortdemo.png') });
   }],
   ['sortdemo, lists of its own', async (t) => {

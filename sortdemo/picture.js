@@ -158,7 +158,8 @@ export function picture({ container, program, traced }) {
   };
   const run = { steps: [], demonstration: [], capacity: null, map: null, answer: null };
   const steps$ = stepper({ id: 'sortdemo-steps', label: 'The sort', describe: (k) => run.steps[k].text,
-                           draw: (k) => drawStep(run.steps[k], parts) });
+                           draw: (k) => drawStep(run.steps[k], parts),
+                           kinds: [{ name: 'exchange', is: (k) => Boolean(run.steps[k].exchanged) }] });
   const show = (answer) => {
     if (!accepted(answer, run.map, { problem, code: parts.code, what: 'The sort' })) {
       return false;

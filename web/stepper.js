@@ -95,9 +95,35 @@ function stillness({ play, speed, stop }) {
   return still;
 }
 
+// Buttons to the previous and the next step of each kind: `kinds` are
+// { name, is(k) }; a jump with no such step says so in `note`.
+function jumps(label, kinds, state, go) {
+  const note = element('p', { class: 'note', 'aria-live': 'polite' });
+  const find = (kind, from, by) => {
+    for (let k = from; k >= 0 && k < state.count; k += by) {
+      if (kind.is(k)) {
+        return k;
+      }
+    }
+    return null;
+  };
+  const jump = (kind, by) => () => {
+    const k = find(kind, state.at + by, by);
+    note.textContent = k === null ? `There is no ${by < 0 ? 'earlier' : 'later'} ${kind.name}.` : '';
+    if (k !== null) {
+      go(k);
+    }
+  };
+  const group = element('div', { class: 'controls', role: 'group', 'aria-label': `${label}: to a step of a kind` },
+    ...kinds.flatMap((kind) => [button(`Previous ${kind.name}`, jump(kind, -1)),
+                                button(`Next ${kind.name}`, jump(kind, 1))]));
+  return kinds.length ? [group, note] : [];
+}
+
 // Steps through `count` steps. draw(k) shows step k; describe(k) is its
-// text; with `list`, every step is also given as text in a list.
-export function stepper({ id, label, describe, draw, list = true }) {
+// text; with `list`, every step is also given as text in a list; `kinds`
+// are the kinds of step to jump between ({ name, is(k) }).
+export function stepper({ id, label, describe, draw, list = true, kinds = [] }) {
   const state = { count: 0, at: 0 };
   const position = element('span', { class: 'position', 'aria-live': 'off' });
   const text = element('p', { class: 'step', 'aria-live': 'polite' });
@@ -133,7 +159,8 @@ export function stepper({ id, label, describe, draw, list = true }) {
       go(state.at + 1);
     }
   });
-  const box = element('div', { class: 'stepper' }, controls, stillness(playing), text);
+  const box = element('div', { class: 'stepper' }, controls, ...jumps(label, kinds, state, go),
+                      stillness(playing), text);
   const details = list
     ? element('details', { class: 'steps' }, element('summary', {}, `${label}, step by step as text`),
               steps.shownFrom, steps.steps)

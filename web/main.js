@@ -7,7 +7,8 @@
 // names); and its manual. Each program loads and fails on its own: what
 // went wrong is said in its own section.
 import { Problem, compiled } from './fetch.js';
-import { command, counted, show, utf8Length, visible } from './output.js';
+import { counted } from './dom.js';
+import { command, show, utf8Length, visible } from './output.js';
 import { runner } from './runner.js';
 import { sourceTable } from './source-view.js';
 import { countsOf } from './trace-run.js';

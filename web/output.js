@@ -2,8 +2,6 @@
 // gives it the same input.
 import { counted } from './dom.js';
 
-export { counted };
-
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 

@@ -32,12 +32,16 @@ export function comparison(op, a, b) {
 // two calls of a block ran when the second call starts. `resume(frame)` is
 // told of each return to a caller's next piece.
 function placer(resume) {
+  // A frame: its block, the piece of it running, how many of the block's
+  // comparisons came before that piece, and how many the piece has made.
   const stack = [];
-  const kinds = { compare: 'compares', load: 'loads', store: 'stores' };
-  const returned = (frame) => frame.block.exit && frame.segment >= frame.block.segments.length - 1;
+  const frame = (block) => ({ block, segment: 0, before: 0, seen: 0 });
+  const counts = { compare: 'compares', load: 'loads', store: 'stores' };
+  const returned = (f) => f.block.exit && f.segment >= f.block.segments.length - 1;
   const back = (announce) => {
     stack.pop();
     const caller = stack.at(-1);
+    caller.before += caller.block.segments[caller.segment].compares;
     caller.segment += 1;
     caller.seen = 0;
     if (announce && caller.block.segments[caller.segment]?.lines.length) {
@@ -46,7 +50,7 @@ function placer(resume) {
   };
   return {
     block(block) {
-      if (!block?.segments) {
+      if (!block) {
         return;
       }
       if (block.entry) {
@@ -54,14 +58,17 @@ function placer(resume) {
                !stack.at(-1).block.calls.includes(block.function)) {
           back(true);
         }
-        stack.push({ block, segment: 0, seen: 0 });
+        stack.push(frame(block));
         return;
       }
       while (stack.length > 1 && (stack.at(-1).block.function !== block.function || returned(stack.at(-1)))) {
         back(false);
       }
-      stack.length === 0 ? stack.push({ block, segment: 0, seen: 0 })
-        : Object.assign(stack.at(-1), { block, segment: 0, seen: 0 });
+      if (stack.length === 0) {
+        stack.push(frame(block));
+      } else {
+        Object.assign(stack.at(-1), frame(block));
+      }
     },
     // Where an event of `kind` happened: its block, the lines of its
     // piece, and for a comparison its number among the block's.
@@ -69,7 +76,7 @@ function placer(resume) {
       let top = stack.at(-1);
       while (top && stack.length > 1) {
         const piece = top.block.segments[top.segment];
-        const room = kind === 'compare' ? top.seen < piece.compares : piece[kinds[kind]] > 0;
+        const room = kind === 'compare' ? top.seen < piece.compares : piece[counts[kind]] > 0;
         if (room || !returned(top)) {
           break;
         }
@@ -79,9 +86,8 @@ function placer(resume) {
       if (!top) {
         return null;
       }
-      const before = top.block.segments.slice(0, top.segment).reduce((n, piece) => n + piece.compares, 0);
-      const place = { block: top.block, lines: top.block.segments[top.segment]?.lines ?? top.block.lines,
-                      compare: before + top.seen };
+      const place = { block: top.block, lines: top.block.segments[top.segment].lines,
+                      compare: top.before + top.seen };
       if (kind === 'compare') {
         top.seen += 1;
       }
@@ -109,9 +115,8 @@ export function replay(trace, map, visit) {
     const recorded = map.guards[guard] ?? null;
     // A block's lines are those of its code up to its first call; the rest
     // come as `resume` events when each call returns.
-    let event = { kind, guard, block: recorded, lines: recorded?.segments?.[0].lines ?? recorded?.lines ?? [] };
-    // Without pieces in the map, each event is its recorded block's.
-    const place = kind === 'block' || !recorded?.segments ? null : frames.place(kind);
+    let event = { kind, guard, block: recorded, lines: recorded?.segments[0].lines ?? [] };
+    const place = kind === 'block' ? null : frames.place(kind);
     if (kind === 'block') {
       frames.block(recorded);
     } else if (place) {

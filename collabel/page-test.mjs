@@ -69,6 +69,26 @@ export const scenarios = [
     check('collabel, 16384: no step repeats the one before it',
           said.filter((step, i) => i > 0 && step === said[i - 1]).slice(0, 2).join(' | '), '');
     check('collabel, abc then 16384: the refusal gone', (await shown('collabel')).err, '');
+    // The values main has compared, at each pass's line that divides the
+    // remainder off: n at the loop's test and r, as the table gives them.
+    const passes = [];
+    await t.stepTo('#collabel .picture .stepper', 1);
+    for (let pass = 0; pass < 4; pass += 1) {
+      const [, note] = await t.toLine('#collabel .picture', 'n = (n - k) / 26;');
+      passes.push(note || await page.$eval('#collabel .picture ol.stack li', (li) => li.textContent));
+    }
+    check('collabel, 16384: the values main has compared, pass by pass', passes.join(' | '),
+          'main: n = 16384, r = 4 | main: n = 630, r = 6 | main: n = 24, r = 24 | ' +
+          `Line ${loopLine + 5} does not run after this step.`);
+    // A link to a step: the input in the address, the step in its fragment.
+    const [stepShown] = await t.stepTo('#collabel .picture .stepper', 20).then(() => page.$$eval(
+      '#collabel .picture .stepper .step', (all) => all.map((p) => p.textContent)));
+    const href = await t.linkTo('#collabel .picture');
+    check('collabel: the link opened, at its step of its input', await t.visit(href, async (other) => {
+      await other.waitForFunction(() => document.querySelector('#collabel .picture .position')?.textContent.startsWith('step 20 '));
+      return other.$eval('#collabel', (section) => [section.querySelector('textarea').value,
+                                                      section.querySelector('.picture .stepper .step').textContent]);
+    }).then((shown) => shown.join(' | ')), `16384 | ${stepShown}`);
     await (await page.$('#collabel .picture')).screenshot({ path: t.shot('collabel.png') });
   }],
   ["collabel: the manual's examples and the shell command", async (t) => {

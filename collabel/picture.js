@@ -2,7 +2,7 @@
 // value at each test of the loop, each pass's remainder and the letter it
 // wrote; and the run, line by line.
 import { element, problemBox } from '../web/dom.js';
-import { codeBeside } from '../web/source-view.js';
+import { callsBeside, codeBeside } from '../web/source-view.js';
 import { stepper } from '../web/stepper.js';
 import { accepted, comparison, lineSteps, place, replay, tests } from '../web/trace-run.js';
 
@@ -13,17 +13,24 @@ export function picture({ container, program }) {
   const table = element('table', { class: 'passes' });
   const problem = problemBox();
   const code = codeBeside(program);
+  const calls = callsBeside();
   let steps = [];
-  const run = stepper({ id: 'collabel-lines', label: 'The run, block by block',
-                        describe: (k) => steps[k].text, draw: (k) => code.show(steps[k].lines) });
+  const run = stepper({ id: 'collabel-lines', label: 'The run, block by block', describe: (k) => steps[k].text,
+                        lines: (k) => steps[k].lines,
+                        draw: (k) => {
+                          code.show(steps[k].lines);
+                          calls.show(steps[k].stack);
+                        } });
+  code.toLine = run.toLine;
   container.append(element('h3', {}, 'The conversion, pass by pass'), problem, text, table,
-    element('h3', {}, 'The run, line by line'), run.box, code.box, run.details);
+    element('h3', {}, 'The run, line by line'), run.box, element('div', { class: 'split' }, calls.box, code.box),
+    run.details);
   return {
     update(answer, tracedAnswer, map) {
       if (!accepted(tracedAnswer, map, { problem, code, what: 'The run' })) {
         return;
       }
-      steps = lineSteps(tracedAnswer.trace, map, program, 2000);
+      steps = lineSteps(tracedAnswer.trace, map, program, { most: 2000 });
       run.reset(steps.length);
       const main = program.sources[0].path;
       // main.cpp's comparisons after its input is read: the loop's test,

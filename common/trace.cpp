@@ -11,6 +11,16 @@ namespace {
 std::uint32_t records[trace_capacity][trace_record_words];
 int length;
 int events;
+// The records start at event number first_kept; the entries of block
+// marked are noted by their event numbers.
+int first_kept;
+std::uint32_t marked = ~std::uint32_t{0};
+std::uint32_t marks[trace_mark_capacity];
+int mark_count;
+// Each block's last comparison: its number in the block, its values and
+// its event number, and whether it has made one.
+std::uint32_t last_compare[trace_guard_capacity][4];
+bool compared[trace_guard_capacity];
 
 std::uint32_t counts[trace_guard_capacity];
 std::uint32_t *first_guard;
@@ -29,9 +39,8 @@ std::uint32_t compares;
 const int *pending;
 std::uint32_t pending_block;
 
-void add(trace_kind kind, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-         std::uint32_t e) {
-  ++events;
+void keep(trace_kind kind, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+          std::uint32_t e) {
   if (length < trace_capacity) {
     std::uint32_t *r = records[length++];
     r[0] = kind;
@@ -39,6 +48,41 @@ void add(trace_kind kind, std::uint32_t b, std::uint32_t c, std::uint32_t d,
     r[2] = c;
     r[3] = d;
     r[4] = e;
+  }
+}
+
+// A window that starts after the run's first event opens with each
+// block's last comparison before it, in the order they were made, so that
+// its reader knows the values every comparison last saw (a loop's
+// variable, say) and which came last.
+void open_window() {
+  std::uint32_t after = 0;
+  for (;;) {
+    int next = -1;
+    for (int g = 0; g < guards; ++g) {
+      if (compared[g] && last_compare[g][3] >= after &&
+          (next < 0 || last_compare[g][3] < last_compare[next][3])) {
+        next = g;
+      }
+    }
+    if (next < 0) {
+      return;
+    }
+    const std::uint32_t *c = last_compare[next];
+    keep(trace_compare, static_cast<std::uint32_t>(next), c[0], c[1], c[2]);
+    after = c[3] + 1;
+  }
+}
+
+void add(trace_kind kind, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+         std::uint32_t e) {
+  if (events == first_kept && first_kept > 0) {
+    open_window();
+  }
+  const bool kept = events >= first_kept;
+  ++events;
+  if (kept) {
+    keep(kind, b, c, d, e);
   }
 }
 
@@ -62,6 +106,13 @@ int position(const void *p) {
 
 void compare(std::uint32_t left, std::uint32_t right) {
   settle();
+  if (block < static_cast<std::uint32_t>(guards)) {
+    last_compare[block][0] = compares;
+    last_compare[block][1] = left;
+    last_compare[block][2] = right;
+    last_compare[block][3] = static_cast<std::uint32_t>(events);
+    compared[block] = true;
+  }
   add(trace_compare, block, compares++, left, right);
 }
 
@@ -73,11 +124,22 @@ void trace_watch(const int *first, int count) {
   watched_count = count;
 }
 
+void trace_window(int first, int mark) {
+  first_kept = first < 0 ? 0 : first;
+  marked = mark < 0 ? ~std::uint32_t{0} : static_cast<std::uint32_t>(mark);
+}
+
 void trace_reset() {
   length = 0;
   events = 0;
+  first_kept = 0;
+  marked = ~std::uint32_t{0};
+  mark_count = 0;
   for (std::uint32_t &count : counts) {
     count = 0;
+  }
+  for (bool &made : compared) {
+    made = false;
   }
   first_guard = nullptr;
   guards = 0;
@@ -124,6 +186,9 @@ void __sanitizer_cov_trace_pc_guard(const std::uint32_t *guard) {
   compares = 0;
   if (block < static_cast<std::uint32_t>(guards)) {
     ++counts[block];
+  }
+  if (block == marked && mark_count < trace_mark_capacity) {
+    marks[mark_count++] = static_cast<std::uint32_t>(events);
   }
   add(trace_block, block, 0, 0, 0);
 }
@@ -201,4 +266,7 @@ const std::uint32_t *trace_counts() { return counts; }
 int trace_guards() { return guards; }
 const char *trace_problem() { return problem; }
 int trace_record_size() { return trace_record_words; }
+int trace_first() { return first_kept; }
+const std::uint32_t *trace_marks() { return marks; }
+int trace_mark_count() { return mark_count; }
 int trace_capacity_records() { return trace_capacity; }

@@ -15,8 +15,9 @@
 //   - each comparison, with its two values, the left operand first;
 //   - each load and store of an int inside the watched range, with its
 //     position in the range and the value read or written.
-// The first trace_capacity events are kept as records; every block is
-// counted however long the run.
+// The first trace_capacity events are kept as records, or the first of
+// them from a given event on (trace_window); every block is counted
+// however long the run.
 
 // What a record is: its first word.
 enum trace_kind : std::uint32_t {
@@ -30,9 +31,20 @@ constexpr int trace_record_words = 5;
 constexpr int trace_capacity = 1 << 18;
 // The most guards a traced build may have.
 constexpr int trace_guard_capacity = 2048;
+// The most entries of one block noted by their event numbers.
+constexpr int trace_mark_capacity = 256;
 
 // Watches count ints from first: their loads and stores are recorded.
 void trace_watch(const int *first, int count);
+
+// Keeps the records from event number first on (0 the run's first), and
+// notes the event number of each entry of the block whose guard number is
+// mark (none if it is negative): a page that has run a program once finds
+// where a block ran, then runs it again to see the events around it. A
+// window that starts after the first event opens with each block's last
+// comparison before it, as comparison records that are not events. Set
+// before the run begins.
+EXPORTED("trace_window") void trace_window(int first, int mark);
 
 // Empties the record and forgets the guards and the watched range, as at
 // the start of a run: for a process that records more than one run.
@@ -54,6 +66,11 @@ EXPORTED("trace_guards") int trace_guards();
 // trace_guard_capacity.
 EXPORTED("trace_problem") const char *trace_problem();
 EXPORTED("trace_record_size") int trace_record_size();
+// The first event kept (trace_window), and the event numbers of the
+// marked block's entries: trace_mark_count() of them.
+EXPORTED("trace_first") int trace_first();
+EXPORTED("trace_marks") const std::uint32_t *trace_marks();
+EXPORTED("trace_mark_count") int trace_mark_count();
 EXPORTED("trace_capacity_records") int trace_capacity_records();
 
 #endif

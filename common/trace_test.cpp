@@ -122,6 +122,77 @@ TEST_F(Trace, KeepsTheFirstEventsAndCountsEveryBlock) {
   EXPECT_EQ(trace_counts()[1], static_cast<std::uint32_t>(more));
 }
 
+// A window keeps the records from its first event on and counts every
+// event and block; the marked block's entries are noted by event number,
+// window or not, as many as the marks hold.
+TEST_F(Trace, KeepsTheEventsFromTheWindowOnAndNotesTheMarkedBlock) {
+  __sanitizer_cov_trace_pc_guard_init(guards, guards + 3);
+  trace_window(3, 2);
+  for (int i = 0; i < 3; ++i) {
+    __sanitizer_cov_trace_pc_guard(&guards[0]);  // events 0, 2, 4
+    __sanitizer_cov_trace_pc_guard(&guards[2]);  // events 1, 3, 5
+  }
+  __sanitizer_cov_trace_cmp4(4, 5);  // event 6
+  const std::vector<record> expected = {
+      {trace_block, 2, 0, 0, 0},
+      {trace_block, 0, 0, 0, 0},
+      {trace_block, 2, 0, 0, 0},
+      {trace_compare, 2, 0, 4, 5},
+  };
+  EXPECT_EQ(records(), expected);
+  EXPECT_EQ(trace_first(), 3);
+  EXPECT_EQ(trace_events(), 7);
+  EXPECT_EQ(trace_counts()[0], 3U);
+  ASSERT_EQ(trace_mark_count(), 3);
+  EXPECT_EQ(trace_marks()[0], 1U);
+  EXPECT_EQ(trace_marks()[1], 3U);
+  EXPECT_EQ(trace_marks()[2], 5U);
+}
+
+// A window opens with each block's last comparison before it, in the
+// order they were made: the values a reader of the window could not
+// otherwise know.
+TEST_F(Trace, OpensAWindowWithEachBlocksLastComparisonInOrder) {
+  __sanitizer_cov_trace_pc_guard_init(guards, guards + 3);
+  trace_window(5, -1);
+  __sanitizer_cov_trace_pc_guard(&guards[1]);  // event 0
+  __sanitizer_cov_trace_cmp4(5, 6);            // 1
+  __sanitizer_cov_trace_pc_guard(&guards[0]);  // 2
+  __sanitizer_cov_trace_cmp4(1, 2);            // 3
+  __sanitizer_cov_trace_cmp4(3, 4);            // 4
+  __sanitizer_cov_trace_pc_guard(&guards[1]);  // 5, the window's first
+  __sanitizer_cov_trace_cmp4(7, 8);            // 6
+  const std::vector<record> expected = {
+      {trace_compare, 1, 0, 5, 6},
+      {trace_compare, 0, 1, 3, 4},
+      {trace_block, 1, 0, 0, 0},
+      {trace_compare, 1, 0, 7, 8},
+  };
+  EXPECT_EQ(records(), expected);
+  EXPECT_EQ(trace_events(), 7);
+}
+
+TEST_F(Trace, NotesNoMoreMarksThanItHoldsAndNoneUnasked) {
+  __sanitizer_cov_trace_pc_guard_init(guards, guards + 3);
+  __sanitizer_cov_trace_pc_guard(&guards[0]);
+  EXPECT_EQ(trace_mark_count(), 0);
+  trace_window(-5, 0);
+  EXPECT_EQ(trace_first(), 0);
+  for (int i = 0; i < trace_mark_capacity + 5; ++i) {
+    __sanitizer_cov_trace_pc_guard(&guards[0]);
+  }
+  EXPECT_EQ(trace_mark_count(), trace_mark_capacity);
+  EXPECT_EQ(trace_marks()[trace_mark_capacity - 1],
+            static_cast<std::uint32_t>(trace_mark_capacity));
+  trace_reset();
+  EXPECT_EQ(trace_mark_count(), 0);
+  EXPECT_EQ(trace_first(), 0);
+  __sanitizer_cov_trace_pc_guard_init(guards, guards + 3);
+  __sanitizer_cov_trace_pc_guard(&guards[0]);
+  EXPECT_EQ(trace_mark_count(), 0);
+  EXPECT_EQ(trace_length(), 1);
+}
+
 TEST_F(Trace, SaysWhenThereAreMoreGuardsThanItCounts) {
   static std::uint32_t many[trace_guard_capacity + 1];
   __sanitizer_cov_trace_pc_guard_init(many, many + trace_guard_capacity + 1);

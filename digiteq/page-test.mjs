@@ -30,14 +30,62 @@ export const scenarios = [
           said !== null && n(2) + n(3) === n(1) && n(3) > 362880);
     check("digiteq: the stepper's limit said",
           await text('#digiteq .picture p.limit'),
-          `The steps are the run's first 2,000 blocks of code, of the ${said?.[2]} it entered: ` +
-          'they show the search begin, not reach a solution.');
+          "The steps are the run's first 2,000 blocks of code: they show the search begin. To see one found, " +
+          'step around a solution.');
     const [position, step] = await stepTo('#digiteq .picture .stepper', 3);
     check('digiteq: the third block', position, 'step 3 of 2,000');
     holds(`digiteq: the third block's line running (${step})`, step.includes('line 25: for (int a = 1; a <= 9; ++a) {') &&
           step.includes('1 <= 9 is true'));
     check('digiteq: the line running marked beside it',
           await page.$$eval('#digiteq .beside tr.running th', (rows) => rows.map((r) => r.textContent).join(' ')), '25');
+    // Around each solution: the traced build run again from just before
+    // it; the step that writes it shows the nine digits it placed, as the
+    // line digiteq wrote gives them.
+    await page.waitForSelector('#digiteq .picture[data-solutions-found]');
+    check('digiteq: every solution found in the run',
+          await page.$eval('#digiteq .picture', (box) => box.dataset.solutionsFound), '29');
+    const written = (await text('#digiteq .stdout pre')).split('\n').filter((line) => / /.test(line));
+    const around = async (k, how) => {
+      const before = await text('#digiteq .picture p.limit');
+      await how();
+      await page.waitForFunction((old) => {
+        const said = document.querySelector('#digiteq .picture p.limit').textContent;
+        return said !== old && !said.startsWith('Running');
+      }, {}, before);
+      const shown = await page.$eval('#digiteq .picture', (box) => ({
+        position: box.querySelector('.stepper .position').textContent,
+        step: box.querySelector('.stepper .step').textContent,
+        loops: [...box.querySelectorAll('.loops ol.stack li')]
+          .map((li) => li.textContent.split(' = ')[1]).join(''),
+        limit: box.querySelector('p.limit').textContent,
+      }));
+      const digits = written[k - 1].split(' ').join('');
+      check(`digiteq, solution ${k}: the step that writes it, with the nine digits placed`,
+            `${shown.step.split(': ')[0]}: ${shown.loops}`, `main, line 79, then 80: ${digits}`);
+      holds(`digiteq, solution ${k}: where the run found it said (${shown.limit})`,
+            new RegExp(`^The steps are 2,000 blocks of code around solution ${k} of 29, which the run found at its ` +
+                       `event [\\d,]+ of [\\d,]+; step ${shown.position.split(' ')[1]} writes it.$`).test(shown.limit));
+      return shown;
+    };
+    await around(1, () => page.$eval('#digiteq-solution', (box) => { box.value = '1'; box.dispatchEvent(new Event('change')); }));
+    const press = (name) => page.$$eval('#digiteq .picture button', (all, wanted) =>
+      all.find((b) => b.textContent === wanted)?.click(), name);
+    await around(2, () => press('Next solution'));
+    await around(29, () => page.$eval('#digiteq-solution', (box) => { box.value = '29'; box.dispatchEvent(new Event('change')); }));
+    await press('Next solution');
+    check('digiteq: no solution after the 29th, said', await text('#digiteq .picture p.note'),
+          'Type a whole number of solution from 1 to 29.');
+    await around(28, () => press('Previous solution'));
+    // A link to a step around a solution opens the page there.
+    await stepTo('#digiteq .picture .stepper', 7);
+    const href = await t.linkTo('#digiteq .picture');
+    const here = await text('#digiteq .picture .stepper .step');
+    check('digiteq: the link names the step and the solution', new URL(href).hash, '#digiteq-lines=7&digiteq-solution=28');
+    check('digiteq: the link opened, at its step around its solution', await t.visit(href, async (other) => {
+      await other.waitForFunction(() => document.querySelector('#digiteq .picture .position')?.textContent.startsWith('step 7 '));
+      return other.$eval('#digiteq .picture', (box) => [/solution \d+ of \d+/.exec(box.querySelector('p.limit').textContent)?.[0],
+                                                          box.querySelector('.stepper .step').textContent]);
+    }).then((shown) => shown.join(' | ')), `solution 28 of 29 | ${here}`);
     await (await page.$('#digiteq .picture')).screenshot({ path: t.shot('digiteq.png') });
   }],
 ];

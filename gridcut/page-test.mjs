@@ -86,6 +86,38 @@ export const scenarios = [
     await page.$eval('#gridcut-walk', (input) => { input.value = '1.5'; input.dispatchEvent(new Event('change')); });
     holds('gridcut: walk 1.5 refused, saying what is accepted',
           (await text('#gridcut .picture p.note.walk')).startsWith('Type a whole number of walk from 1 to 2,036'));
+    // The calls running: main, then one call of dfs for the centre and
+    // one for each step out, each with its lead and mirror; walked on top
+    // once a walk is complete.
+    const calls = async (k) => {
+      await stepTo('#gridcut .picture .stepper', k);
+      return (await page.$$eval('#gridcut .picture ol.stack li', (items) => items.map((li) => li.textContent))).join(' | ');
+    };
+    check('gridcut: the calls running at the first walk', await calls(5), [
+      'main', 'dfs: lead (3, 3), mirror (3, 3)', 'dfs: lead (2, 3), mirror (4, 3)',
+      'dfs: lead (1, 3), mirror (5, 3)', 'dfs: lead (0, 3), mirror (6, 3)', 'walked'].join(' | '));
+    const refused = steps.findIndex((step) => step.startsWith('the lead cannot step')) + 1;
+    const leads = [...steps.slice(0, refused).join('\n').matchAll(/the lead steps to (\(\d, \d\))|back: (\(\d, \d\))/g)]
+      .reduce((path, [, to, from]) => (to ? [...path, to] : path.slice(0, -1)), []);
+    const atRefused = (await calls(refused)).split(' | ');
+    check(`gridcut: the calls running at the first refused step, one for each step out (${steps[refused - 1]})`,
+          atRefused.slice(2).map((call) => /lead (\(\d, \d\))/.exec(call)?.[1]).join(' '), leads.join(' '));
+    // A line's number: to the next step that runs it.
+    await stepTo('#gridcut .picture .stepper', 1);
+    await stepTo('#gridcut .picture .stepper', 2);
+    const [toTest] = await t.toLine('#gridcut .picture', 'if (used[next.row][next.col] == 1) {');
+    check("gridcut: the line that tests a mark, from the second step: the first step refused",
+          toTest, `step ${refused.toLocaleString('en-US')} of ${total.toLocaleString('en-US')}`);
+    // A link to a step opens the page at that step.
+    await stepTo('#gridcut .picture .stepper', middle);
+    const href = await t.linkTo('#gridcut .picture');
+    check('gridcut: the link to the middle step', new URL(href).hash, `#gridcut-search=${middle}`);
+    check('gridcut: the link opened, at its step', await t.visit(href, async (other) => {
+      await other.waitForSelector('#gridcut .picture[data-search-steps]');
+      return other.$eval('#gridcut .picture .stepper', (box) => [box.querySelector('.position').textContent,
+                                                                  box.querySelector('.step').textContent]);
+    }).then((shown) => shown.join(' | ')), `step ${middle.toLocaleString('en-US')} of ` +
+          `${total.toLocaleString('en-US')} | ${step}`);
   }],
   ['gridcut: every cut, its pieces following the cut', async (t) => {
     const { page, check, holds, text } = t;

@@ -2,7 +2,7 @@
 // set, read and cleared; and every distinct cut drawn with its two pieces,
 // from its explainer (explain.cpp).
 import { element, number, problemBox, svg } from '../web/dom.js';
-import { codeBeside } from '../web/source-view.js';
+import { callsBeside, codeBeside } from '../web/source-view.js';
 import { stepper } from '../web/stepper.js';
 import { accepted, place, replay, tests } from '../web/trace-run.js';
 import { cutsPart } from './cuts.js';
@@ -87,6 +87,24 @@ function settled(search, placing, lines) {
   }
 }
 
+// The calls running, outermost first: each call of dfs with its lead and
+// mirror points, the centre for the first and then the points each step
+// marked, which the next call takes.
+function callsOf(frames, search) {
+  const { point } = lattice(search.side);
+  let depth = 0;
+  return frames.map((frame) => {
+    const name = frame.block.function;
+    if (name !== 'dfs') {
+      return { function: name };
+    }
+    depth += 1;
+    const lead = depth === 1 ? search.centre : search.leads[depth - 2];
+    const mirror = depth === 1 ? search.centre : search.mirrors[depth - 2];
+    return { function: name, values: lead === undefined || lead === null ? '' : `lead ${point(lead)}, mirror ${point(mirror)}` };
+  });
+}
+
 // The steps of the traced search, and what it counted: its calls of dfs,
 // its refused steps and its walks, with the step of each walk.
 function stepsOf(answer, map, side) {
@@ -94,9 +112,10 @@ function stepsOf(answer, map, side) {
   const marks = new Array(side * side).fill(0);
   const search = { side, leads: [], mirrors: [], centre: null, out: [], walkSteps: [],
                    walks: 0, calls: 0, refused: 0 };
+  let frames = [];
   search.add = (text, lines, more = {}) => search.out.push({
     text, marks: [...marks], leads: [...search.leads], mirrors: [...search.mirrors],
-    centre: search.centre, lines, ...more,
+    centre: search.centre, lines, stack: callsOf(frames, search), ...more,
   });
   let placing = [];
   let placingLines = [];
@@ -109,6 +128,7 @@ function stepsOf(answer, map, side) {
       const entered = event.block?.entry ? event.block.function : null;
       search.calls += entered === 'dfs' ? 1 : 0;
       if (entered === 'walked') {
+        frames = [...event.frames];
         search.walks += 1;
         search.walkSteps.push(search.out.length);
         search.add(`walk ${number(search.walks)} completed: the lead is on the border at ` +
@@ -127,6 +147,7 @@ function stepsOf(answer, map, side) {
                  { refused: lastLoad.position });
       lastLoad = null;
     }
+    frames = [...event.frames];
   });
   settled(search, placing, placingLines);
   return search;
@@ -156,6 +177,7 @@ export function picture({ container, program, explain }) {
   const about = element('p', { class: 'about' });
   const drawing = svg('svg', { 'aria-hidden': 'true' });
   const code = codeBeside(program);
+  const calls = callsBeside();
   const run = { steps: [], walkSteps: [], side: 7 };
   const kinds = [
     { name: 'walk completed', is: (k) => run.steps[k].text.startsWith('walk ') },
@@ -163,11 +185,14 @@ export function picture({ container, program, explain }) {
     { name: 'step back', is: (k) => run.steps[k].text.startsWith('back:') },
   ];
   const search = stepper({ id: 'gridcut-search', label: 'The search', describe: (k) => run.steps[k].text, kinds,
+                           lines: (k) => run.steps[k].lines,
                            draw: (k) => {
                              drawSearch(drawing, run.steps[k], run.side);
                              code.show(run.steps[k].lines);
+                             calls.show(run.steps[k].stack);
                              container.dataset.searchStep = String(k + 1);
                            } });
+  code.toLine = search.toLine;
   const walk = walkControl(search, () => run.walkSteps);
   const searchText = element('p', { class: 'searched' });
   container.append(
@@ -179,7 +204,7 @@ export function picture({ container, program, explain }) {
             'as along the edges. Every step comes from the marks the program set, read and ' +
             'cleared, recorded by its traced build.'),
     problem, searchText, search.box, walk.controls, walk.walkNote,
-    element('div', { class: 'split' }, drawing, code.box),
+    element('div', { class: 'split' }, drawing, calls.box, code.box),
     search.details,
     about);
   const cuts = cutsPart(container, explain);

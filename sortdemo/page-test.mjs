@@ -160,6 +160,32 @@ export const scenarios = [
     check('sortdemo: Next exchange twice, then Previous exchange twice',
           [first, second, back, await at(), await text(`${picture} .stepper p.note`)].join(' | '),
           [...exchangeSteps.slice(0, 2), exchangeSteps[0], exchangeSteps[0], 'There is no earlier exchange.'].join(' | '));
+    // The values the call running has compared, read from its
+    // comparisons and the positions their loads read.
+    await stepTo(`${picture} .stepper`, steps.indexOf(exchanges[0]) + 1);
+    check('sortdemo: the values partition has compared, at the first exchange', await text(`${picture} p.values`),
+          'The values partition 0..11 has compared: left = 1, hi = 11, arr[left] = 13, pivot = 5, ' +
+          'arr[right] = 1, right = 10.');
+    await stepTo(`${picture} .stepper`, 1);
+    check('sortdemo: the values quicksort has compared, at the first step', await text(`${picture} p.values`),
+          'The values quicksort 0..11 has compared: lo = 0, hi = 11.');
+    // A line's number: to the next step that runs it, and with Shift to
+    // the one before.
+    const testLine = sortSource.findIndex((line) => line.trim() === 'if (left >= right) {') + 1;
+    const runs = steps.flatMap((step, i) => (step.startsWith(`line ${testLine},`) ? [String(i + 1)] : []));
+    const moves = [];
+    for (const back of [false, false, true, true]) {
+      const [position, note] = await t.toLine(picture, 'if (left >= right) {', back);
+      moves.push(`${position.split(' ')[1]}${note ? ` (${note})` : ''}`);
+    }
+    check(`sortdemo: line ${testLine}'s number, twice, then twice with Shift`, moves.join(' | '),
+          [runs[0], runs[1], runs[0], `${runs[0]} (Line ${testLine} does not run before this step.)`].join(' | '));
+    // Its loop with no test counts the passes that went back to its top:
+    // one for each exchange its loop makes.
+    const loopSwap = sortSource.findIndex((line) => line.trim() === 'swap(arr, left, right);') + 1;
+    check('sortdemo: for (;;) ran once for each exchange its loop made',
+          (await ran('sortdemo', 'for (;;) {')).join(' '),
+          String(exchanges.filter((step) => step.includes(`at line ${loopSwap}:`)).length));
     await (await page.$(picture)).screenshot({ path: t.shot('sortdemo.png') });
   }],
   ['sortdemo, lists of its own', async (t) => {
@@ -191,6 +217,17 @@ export const scenarios = [
     own = await ownList('5');
     check('sortdemo, one number: its one step counted in the singular',
           (await text('#sortdemo .picture .about')).split(',')[0], '1 step: 1 comparison and 0 exchanges');
+    // A link to a step of a list of one's own opens that list at that step.
+    own = await ownList('9 3 7 1');
+    await t.stepTo('#sortdemo .picture .stepper', 6);
+    const href = await t.linkTo('#sortdemo .picture');
+    check('sortdemo: the link names the step and the list', new URL(href).hash, '#sortdemo-steps=6&sortdemo-list=9%2C3%2C7%2C1');
+    check('sortdemo: the link said', await text('#sortdemo .picture .linked'), `The address now opens step 6: ${href}`);
+    check('sortdemo: the link opened, at its step of its list', await t.visit(href, async (other) => {
+      await other.waitForFunction(() => document.querySelector('#sortdemo .position')?.textContent.startsWith('step 6 '));
+      return other.$eval('#sortdemo .picture', (box) => [box.querySelector('#sortdemo-list').value,
+                                                          box.querySelector('.stepper .step').textContent]);
+    }).then((shown) => shown.join(' | ')), `9 3 7 1 | ${own[5]}`);
     await page.click('#sortdemo .list-form button[type="button"]');
     await page.waitForFunction(() => document.querySelector('#sortdemo .picture .problem').hidden);
   }],

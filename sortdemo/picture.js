@@ -4,55 +4,60 @@
 // list of one's own is sorted by the traced build's harness.
 import { button, counted, element, problemBox, say } from '../web/dom.js';
 import { codeBeside } from '../web/source-view.js';
-import { stepper } from '../web/stepper.js';
-import { accepted, comparison, frames, place, replay } from '../web/trace-run.js';
+import { linked, stepper } from '../web/stepper.js';
+import { accepted, comparison, keeper, place, replay } from '../web/trace-run.js';
 
 // An exchange, from swap's two stores: named with its caller and the
 // caller's line that called it.
-function exchange(calls, labels, block, pending, values) {
-  const caller = calls.stack.at(-2);
+function exchange(frames, labels, block, pending, values) {
+  const caller = frames.at(-2);
   const from = caller ? labels.get(caller) : null;
-  // The call is in the caller's block that ran last, on its first line.
-  const line = caller?.lines.length ? place(caller.lines[0]).line : null;
+  // The call is on the first line of the piece of its caller running.
+  const lines = caller?.block.segments[caller.segment].lines ?? [];
+  const line = lines.length ? place(lines[0]).line : null;
   return `${block.function}, called from ${from ?? 'its caller'}` +
     `${line ? ` at line ${line}` : ''}: ` +
     `exchange positions ${pending[0]} and ${pending[1]}: ${values.join(' ')}`;
 }
 
 // The steps of a traced sort: its first stores are the list itself.
-function stepsOf(answer, map) {
+function stepsOf(answer, map, program) {
   const values = [];
   const out = [];
-  const calls = frames();
+  const shown = keeper(program, map);
+  let frames = [];
   const labels = new Map();
   let markers = {};
   let lastLoad = null;
   let pending = [];
   let started = false;
+  const ranges = new Map();
   const snapshot = (text, more = {}) => {
-    const first = calls.stack.findIndex((f) => f.function === 'quicksort');
-    const stack = calls.stack.slice(Math.max(0, first)).map((f) => labels.get(f) ?? f.function);
-    const range = calls.stack.filter((f) => labels.has(f)).at(-1)?.range ?? null;
+    const first = frames.findIndex((f) => f.block.function === 'quicksort');
+    const stack = frames.slice(Math.max(0, first)).map((f) => labels.get(f) ?? f.block.function);
+    const range = ranges.get(frames.filter((f) => labels.has(f)).at(-1)) ?? null;
+    const top = frames.filter((f) => labels.has(f)).at(-1);
     out.push({ text, values: [...values], stack, range, markers: { ...markers },
-               lines: more.lines ?? [], ...more });
+               lines: more.lines ?? [], known: top ? { label: labels.get(top), values: shown.of(top) } : null, ...more });
   };
   const compared = (event) => {
-    const frame = calls.stack.at(-1);
+    const frame = frames.at(-1);
     if (frame && !labels.has(frame)) {
-      labels.set(frame, `${frame.function} ${event.a}..${event.b}`);
-      frame.range = [event.a, event.b];
+      labels.set(frame, `${frame.block.function} ${event.a}..${event.b}`);
+      ranges.set(frame, [event.a, event.b]);
     }
     const line = place(event.line ?? ':0').line;
     if (lastLoad !== null) {
       markers[`line ${line}`] = lastLoad;
     }
-    const depth = calls.stack.filter((f) => f.function === 'quicksort').length;
+    const depth = frames.filter((f) => f.block.function === 'quicksort').length;
     snapshot(`line ${line}, in ${labels.get(frame) ?? 'the program'} (depth ${depth}): ` +
              `${comparison(event.op, event.a, event.b)}`, { lines: [event.line] });
   };
   replay(answer.trace, map, (event) => {
+    shown.seen(event);
+    frames = event.frames;
     if (event.kind === 'block') {
-      calls.block(event.block);
       // Each call reads its own positions: the marks start again.
       if (event.block?.entry && event.block.function !== 'swap') {
         markers = {};
@@ -60,12 +65,12 @@ function stepsOf(answer, map) {
       started ||= event.block?.function === 'quicksort';
       lastLoad = null;
       // The sort is over once no call of quicksort is running.
-      return !started || calls.stack.some((f) => f.function === 'quicksort');
+      return !started || frames.some((f) => f.block.function === 'quicksort');
     }
     if (event.kind === 'store') {
       values[event.position] = event.value;
       if (started && pending.push(event.position) === 2) {
-        snapshot(exchange(calls, labels, event.block, pending, values),
+        snapshot(exchange(frames, labels, event.block, pending, values),
                  { exchanged: pending, lines: event.block.lines });
         pending = [];
       }
@@ -105,7 +110,7 @@ function parse(text, capacity) {
 
 // Step `step` drawn: the boxes, the marks over them, the stack and the
 // lines running.
-function drawStep(step, { cells, stackList, code }) {
+function drawStep(step, { cells, stackList, known, code }) {
   cells.replaceChildren(...step.values.map((value, j) => {
     const classes = ['cell'];
     classes.push(step.range && j >= step.range[0] && j <= step.range[1] ? 'range' : 'out');
@@ -120,6 +125,7 @@ function drawStep(step, { cells, stackList, code }) {
   }));
   cells.setAttribute('aria-label', `The list: ${step.values.join(' ')}`);
   stackList.replaceChildren(...step.stack.map((frame) => element('li', {}, frame)));
+  known.textContent = step.known?.values ? `The values ${step.known.label} has compared: ${step.known.values}.` : '';
   code.show(step.lines);
 }
 
@@ -154,17 +160,24 @@ export function picture({ container, program, traced }) {
   const parts = {
     cells: element('div', { class: 'cells', role: 'img', 'aria-label': '' }),
     stackList: element('ol', { class: 'stack', 'aria-label': 'The calls running, outermost first' }),
+    known: element('p', { class: 'values' }),
     code: codeBeside(program),
   };
-  const run = { steps: [], demonstration: [], capacity: null, map: null, answer: null };
+  // The list sorted, where it is not the demonstration's; the list a link
+  // to a step names, until it is sorted.
+  const run = { steps: [], demonstration: [], capacity: null, map: null, answer: null, list: null,
+                wanted: linked().get('sortdemo-list') };
   const steps$ = stepper({ id: 'sortdemo-steps', label: 'The sort', describe: (k) => run.steps[k].text,
-                           draw: (k) => drawStep(run.steps[k], parts),
-                           kinds: [{ name: 'exchange', is: (k) => Boolean(run.steps[k].exchanged) }] });
+                           draw: (k) => drawStep(run.steps[k], parts), lines: (k) => run.steps[k].lines,
+                           kinds: [{ name: 'exchange', is: (k) => Boolean(run.steps[k].exchanged) }],
+                           extra: () => (run.list ? { 'sortdemo-list': run.list.join(',') } : {}),
+                           linkable: () => run.wanted === null || run.list !== null });
+  parts.code.toLine = steps$.toLine;
   const show = (answer) => {
     if (!accepted(answer, run.map, { problem, code: parts.code, what: 'The sort' })) {
       return false;
     }
-    run.steps = stepsOf(answer, run.map);
+    run.steps = stepsOf(answer, run.map, program);
     run.capacity = answer.constants?.sortCapacity ?? run.capacity;
     const compares = run.steps.filter((s) => !s.exchanged).length;
     const exchanges = run.steps.length - compares;
@@ -181,13 +194,17 @@ export function picture({ container, program, traced }) {
     again: () => {
       entry.value = run.demonstration.join(' ');
       if (run.answer) {
+        run.list = null;
         show(run.answer);
       }
     },
     sort: async (values) => {
       const answer = await traced({ numbers: values });
       if (!answer.replaced) {
-        show(answer);
+        run.list = values;
+        if (!show(answer)) {
+          run.list = null;
+        }
       }
     },
   });
@@ -200,7 +217,8 @@ export function picture({ container, program, traced }) {
             'number over a box marks the position that line\'s comparison read.'),
     form, problem, about, steps$.box, parts.cells,
     element('div', { class: 'split' },
-            element('div', {}, element('h4', {}, 'Calls running'), parts.stackList), parts.code.box),
+            element('div', {}, element('h4', {}, 'Calls running'), parts.stackList, parts.known),
+            parts.code.box),
     steps$.details);
   return {
     update(answer, tracedAnswer, map) {
@@ -209,6 +227,12 @@ export function picture({ container, program, traced }) {
         run.answer = tracedAnswer;
         run.demonstration = run.steps[0]?.values ?? [];
         entry.value = run.demonstration.join(' ');
+        // A link to a step of a list of one's own: that list sorted first.
+        if (run.wanted !== null) {
+          entry.value = run.wanted.replaceAll(',', ' ');
+          run.wanted = null;
+          form.requestSubmit();
+        }
       }
     },
   };

@@ -11,8 +11,9 @@ function text(e, at) {
 }
 
 // The trace of the run just made: its records (a copy), how many events
-// there were in all (the records keep the first of them), each guard's
-// count, and what went wrong, if anything.
+// there were in all (the records keep those from the event numbered
+// `first` on), each guard's count, the event numbers of the marked
+// block's entries, and what went wrong, if anything.
 export function trace(e) {
   const words = e.trace_record_size();
   return {
@@ -20,6 +21,8 @@ export function trace(e) {
     words,
     capacity: e.trace_capacity_records(),
     events: e.trace_events(),
+    first: e.trace_first(),
+    marks: [...new Uint32Array(e.memory.buffer, e.trace_marks(), e.trace_mark_count())],
     counts: new Uint32Array(e.memory.buffer, e.trace_counts(), e.trace_guards()).slice(),
     problem: text(e, e.trace_problem()) || null,
   };

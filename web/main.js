@@ -10,7 +10,7 @@ import { Problem, compiled } from './fetch.js';
 import { counted } from './dom.js';
 import { command, show, utf8Length, visible } from './output.js';
 import { runner } from './runner.js';
-import { sourceTable } from './source-view.js';
+import { ranSaid, sourceTable } from './source-view.js';
 import { countsOf } from './trace-run.js';
 
 // The most input the address holds, in bytes, and the longest a run may
@@ -71,6 +71,12 @@ function setUp(program, section) {
   section.querySelector('.manual pre').textContent =
     program.manual ?? 'The manual could not be set when this page was built (no groff).';
   const source = section.querySelector('.source');
+  if (program.trace) {
+    const said = document.createElement('p');
+    said.className = 'ran-said';
+    said.textContent = ranSaid;
+    source.append(said);
+  }
   const tables = program.sources.map((file) => {
     const table = sourceTable(file, program.trace
       ? `${file.path}, with how many times each line ran in the last run`
@@ -130,7 +136,7 @@ async function pictureOf(program, section, requests) {
       return { error: 'this page was built without its traced build' };
     }
     try {
-      return await requests(message.numbers ? 'sort' : 'trace',
+      return await requests(message.numbers ? 'sort' : message.window ? 'window' : 'trace',
                             { ...message, module: await tracer, trace: true, name: program.name });
     } catch (error) {
       return { error: error instanceof Problem ? error.message : String(error) };

@@ -95,20 +95,22 @@ function stillness({ play, speed, stop }) {
   return still;
 }
 
+// The first step from `from` on, going `by` (1 or -1), that `is` holds
+// for, or null.
+function seek(state, is, from, by) {
+  for (let k = from; k >= 0 && k < state.count; k += by) {
+    if (is(k)) {
+      return k;
+    }
+  }
+  return null;
+}
+
 // Buttons to the previous and the next step of each kind: `kinds` are
 // { name, is(k) }; a jump with no such step says so in `note`.
-function jumps(label, kinds, state, go) {
-  const note = element('p', { class: 'note', 'aria-live': 'polite' });
-  const find = (kind, from, by) => {
-    for (let k = from; k >= 0 && k < state.count; k += by) {
-      if (kind.is(k)) {
-        return k;
-      }
-    }
-    return null;
-  };
+function jumps(label, kinds, state, { go, note }) {
   const jump = (kind, by) => () => {
-    const k = find(kind, state.at + by, by);
+    const k = seek(state, kind.is, state.at + by, by);
     note.textContent = k === null ? `There is no ${by < 0 ? 'earlier' : 'later'} ${kind.name}.` : '';
     if (k !== null) {
       go(k);
@@ -117,14 +119,46 @@ function jumps(label, kinds, state, go) {
   const group = element('div', { class: 'controls', role: 'group', 'aria-label': `${label}: to a step of a kind` },
     ...kinds.flatMap((kind) => [button(`Previous ${kind.name}`, jump(kind, -1)),
                                 button(`Next ${kind.name}`, jump(kind, 1))]));
-  return kinds.length ? [group, note] : [];
+  return kinds.length ? [group] : [];
+}
+
+// The address's fragment as names and values (`sortdemo-steps=57`): a
+// link to a step names its stepper's id and the step, and what else a
+// picture needs to show it again.
+export function linked() {
+  return new URLSearchParams(window.location.hash.slice(1));
+}
+
+// "Link to this step": the address, its fragment naming the step shown
+// (and what `extra()` adds), put in the address bar and given as a link.
+function linker(id, state, extra) {
+  const said = element('p', { class: 'linked', 'aria-live': 'polite' });
+  const make = () => {
+    const address = new URL(window.location.href);
+    const parts = new URLSearchParams();
+    parts.set(id, String(state.at + 1));
+    for (const [key, value] of Object.entries(extra())) {
+      parts.set(key, value);
+    }
+    address.hash = parts.toString();
+    window.history.replaceState(null, '', address);
+    said.replaceChildren(`The address now opens step ${number(state.at + 1)}: `,
+                         element('a', { href: address.href }, address.href));
+  };
+  return { control: button('Link to this step', make), said };
 }
 
 // Steps through `count` steps. draw(k) shows step k; describe(k) is its
 // text; with `list`, every step is also given as text in a list; `kinds`
-// are the kinds of step to jump between ({ name, is(k) }).
-export function stepper({ id, label, describe, draw, list = true, kinds = [] }) {
+// are the kinds of step to jump between ({ name, is(k) }); `lines(k)` are
+// the lines step k runs ("file:line"), for toLine. A link to a step names
+// the step and what `extra()` gives; the step an address names is shown
+// at the first reset once `linkable()` holds.
+export function stepper({ id, label, describe, draw, list = true, kinds = [], lines = () => [],
+                          extra = () => ({}), linkable = () => true }) {
   const state = { count: 0, at: 0 };
+  const note = element('p', { class: 'note', 'aria-live': 'polite' });
+  let pending = Number(linked().get(id)) || null;
   const position = element('span', { class: 'position', 'aria-live': 'off' });
   const text = element('p', { class: 'step', 'aria-live': 'polite' });
   const slider = element('input', { type: 'range', min: '1', max: '1', value: '1',
@@ -159,8 +193,10 @@ export function stepper({ id, label, describe, draw, list = true, kinds = [] }) 
       go(state.at + 1);
     }
   });
-  const box = element('div', { class: 'stepper' }, controls, ...jumps(label, kinds, state, go),
-                      stillness(playing), text);
+  const link = linker(id, state, extra);
+  controls.append(link.control);
+  const box = element('div', { class: 'stepper' }, controls, ...jumps(label, kinds, state, { go, note }),
+                      note, stillness(playing), text, link.said);
   const details = list
     ? element('details', { class: 'steps' }, element('summary', {}, `${label}, step by step as text`),
               steps.shownFrom, steps.steps)
@@ -173,8 +209,28 @@ export function stepper({ id, label, describe, draw, list = true, kinds = [] }) 
     },
     go,
     stop: playing.stop,
+    // The next step (or with `back`, the previous one) that runs `where`.
+    toLine(where, back) {
+      const by = back ? -1 : 1;
+      const k = seek(state, (j) => lines(j).includes(where), state.at + by, by);
+      const line = where.slice(where.lastIndexOf(':') + 1);
+      note.textContent = k === null ? `Line ${line} does not run ${back ? 'before' : 'after'} this step.` : '';
+      if (k !== null) {
+        go(k);
+      }
+    },
     reset(n, from = 0) {
       playing.stop();
+      note.textContent = '';
+      link.said.replaceChildren();
+      if (pending !== null && linkable() && n > 0) {
+        if (pending <= n) {
+          from = pending - 1;
+        } else {
+          note.textContent = `The address names step ${number(pending)}, but there are ${number(n)}.`;
+        }
+        pending = null;
+      }
       state.count = n;
       steps.forget();
       slider.max = String(Math.max(1, n));

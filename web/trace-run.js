@@ -49,6 +49,7 @@ function placer(resume) {
     }
   };
   return {
+    stack,
     block(block) {
       if (!block) {
         return;
@@ -100,14 +101,17 @@ function placer(resume) {
 // guard's entry of the map is `block`, and `lines` the lines of the piece
 // of code it ran in: a comparison, load or store made after a call
 // returned is the caller's, at its lines after the call. A `resume` event
-// says that the code after a call ran. A visit that returns false stops.
+// says that the code after a call ran. Each event's `frames` are the calls
+// running, outermost first, each with its `block`: the same objects for as
+// long as a call runs, and read at once, since the next event changes them.
+// A visit that returns false stops.
 const kinds = ['block', 'compare', 'load', 'store'];
 export function replay(trace, map, visit) {
   const { records, words } = trace;
   let stopped = false;
   const frames = placer((frame) => {
     const piece = frame.block.segments[frame.segment];
-    stopped ||= visit({ kind: 'resume', block: frame.block, lines: piece.lines }) === false;
+    stopped ||= visit({ kind: 'resume', block: frame.block, lines: piece.lines, frames: frames.stack }) === false;
   });
   for (let at = 0; at < records.length && !stopped; at += words) {
     const kind = kinds[records[at]];
@@ -115,16 +119,16 @@ export function replay(trace, map, visit) {
     const recorded = map.guards[guard] ?? null;
     // A block's lines are those of its code up to its first call; the rest
     // come as `resume` events when each call returns.
-    let event = { kind, guard, block: recorded, lines: recorded?.segments[0].lines ?? [] };
+    let event = { kind, guard, block: recorded, lines: recorded?.segments[0].lines ?? [], frames: frames.stack };
     const place = kind === 'block' ? null : frames.place(kind);
     if (kind === 'block') {
       frames.block(recorded);
     } else if (place) {
-      event = { kind, guard, block: place.block, lines: place.lines };
+      event = { kind, guard, block: place.block, lines: place.lines, frames: frames.stack };
     }
     if (kind === 'compare') {
       const site = event.block?.compares[place ? place.compare : records[at + 2]];
-      Object.assign(event, { line: site?.line ?? null, op: site?.op ?? '?',
+      Object.assign(event, { site, line: site?.line ?? null, op: site?.op ?? '?',
                              a: records[at + 3] | 0, b: records[at + 4] | 0 });
     } else if (kind === 'load' || kind === 'store') {
       Object.assign(event, { position: records[at + 2], value: records[at + 3] | 0 });
@@ -202,46 +206,99 @@ export function accepted(answer, map, { problem, code, what }) {
   return !wrong;
 }
 
-// The stack of calls at each point of a run, from its blocks: a function's
-// first block is a call; after its returning block, the frame goes once a
-// block of another frame runs (a call its returning block makes aside).
-export function frames() {
-  const stack = [];
+// The names a comparison's source line gives its two operands, as
+// written (`left`, `arr[left]`, `lead.row`), or null for a literal or an
+// expression: found beside the `nth` operator of its kind on the line
+// (0 the first).
+const name = String.raw`[A-Za-z_][\w.]*(?:\[[\w.]+\])?`;
+export function operands(text, op, nth = 0) {
+  if (!tests[op]) {
+    return [null, null];
+  }
+  const escaped = op.replace(/[<>=!]/g, (c) => `\\${c}`);
+  const pattern = new RegExp(String.raw`(${name}|\d+)?\s*(?<![<>=!])${escaped}(?![<>=])\s*(${name}|\d+)?`, 'g');
+  const found = [...text.matchAll(pattern)][nth];
+  const named = (word) => (word && !/^\d/.test(word) ? word : null);
+  return found ? [named(found[1]), named(found[2])] : [null, null];
+}
+
+// Each comparison of a map's as the `nth` of its operator on its line, in
+// the order of the code (its blocks are numbered in that order).
+function nths(map) {
+  const order = new Map();
+  const seen = new Map();
+  for (const guard of map.guards) {
+    for (const site of guard.compares) {
+      const key = `${site.line} ${site.op}`;
+      order.set(site, seen.get(key) ?? 0);
+      seen.set(key, (seen.get(key) ?? 0) + 1);
+    }
+  }
+  return order;
+}
+
+// The values each call running has shown so far, by name: every
+// comparison's two values, named as its line names them; for an operand
+// that reads an array at an index (`arr[left]`), the index too, from the
+// position its load read. `seen(event)` takes each event of a replay;
+// `of(frame)` is a call's values, in the order first seen.
+export function keeper(program, map) {
+  const values = new WeakMap();
+  const order = nths(map);
+  let load = null;
   return {
-    stack,
-    block(block) {
-      if (!block) {
-        return;
-      }
-      if (block.entry) {
-        while (stack.length && stack.at(-1).returning &&
-               !stack.at(-1).calls.includes(block.function)) {
-          stack.pop();
+    seen(event) {
+      if (event.kind === 'load') {
+        load = event;
+      } else if (event.kind === 'compare') {
+        const frame = event.frames.at(-1);
+        if (!frame) {
+          return;
         }
-        stack.push({ function: block.function, returning: false, calls: [], lines: [] });
+        const known = values.get(frame) ?? new Map();
+        values.set(frame, known);
+        const text = sourceLine(program, event.line ?? ':0');
+        // A test the build made without an operator (a branch on a value
+        // against zero) is named by the line's one comparison, if it has one.
+        const ops = [...text.matchAll(/(?<![<>=!])(==|!=|<=|>=|<|>)(?![<>=])/g)].map((m) => m[1]);
+        const names = tests[event.op] ? operands(text, event.op, order.get(event.site))
+          : ops.length === 1 ? operands(text, ops[0]) : [null, null];
+        names.forEach((named, i) => {
+          if (named) {
+            known.set(named, i === 0 ? event.a : event.b);
+            const index = /^\w+\[(\w+)\]$/.exec(named);
+            if (index && load) {
+              known.set(index[1], load.position);
+            }
+          }
+        });
+        load = null;
       } else {
-        while (stack.length && (stack.at(-1).function !== block.function ||
-                                stack.at(-1).returning)) {
-          stack.pop();
-        }
+        load = null;
       }
-      const top = stack.at(-1);
-      if (top) {
-        top.lines = block.lines;
-      }
-      if (top && block.exit) {
-        top.returning = true;
-        top.calls = block.calls;
-      }
+    },
+    of(frame) {
+      return [...(values.get(frame) ?? new Map())].map(([key, value]) => `${key} = ${value}`).join(', ');
     },
   };
 }
 
 // A run as the lines it ran, block by block, for a picture that steps
-// through it line by line: the first `most` blocks.
-export function lineSteps(trace, map, program, most) {
+// through it line by line: the first `most` blocks. Each step has the calls
+// running at its end, outermost first, each with the values it has shown
+// (`keeper`). `also(step, event)` sees every event with the step it is
+// part of (null before the first), for a picture's own reading of them.
+export function lineSteps(trace, map, program, { most, also = () => {} }) {
   const out = [];
+  const values = keeper(program, map);
+  let frames = [];
+  const close = (step) => {
+    if (step) {
+      step.stack = frames.map((frame) => ({ function: frame.block.function, values: values.of(frame) }));
+    }
+  };
   replay(trace, map, (event) => {
+    values.seen(event);
     if (event.kind === 'block' || event.kind === 'resume') {
       // A block with no source lines is the compiler's own (errno's
       // thread-local wrapper): not a step of the program's code. The code
@@ -251,21 +308,26 @@ export function lineSteps(trace, map, program, most) {
       const last = out.at(-1);
       if (out.length === most || !event.lines.length ||
           (last?.function === event.block.function && last.lines.join() === event.lines.join())) {
+        frames = event.lines.length && out.length < most ? [...event.frames] : frames;
         return out.length < most;
       }
+      close(last);
       out.push({ lines: event.lines, compares: [], function: event.block.function });
     } else if (event.kind === 'compare' && out.length) {
       out.at(-1).compares.push(`line ${place(event.line ?? ':0').line}: ${comparison(event.op, event.a, event.b)}`);
     }
+    frames = [...event.frames];
+    also(out.at(-1) ?? null, event);
     return true;
   });
+  close(out.at(-1));
   return out.map((step) => {
     const first = step.lines[0] ?? ':0';
     const { line } = place(first);
     const more = step.lines.slice(1).map((where) => place(where).line);
-    const text = `${step.function}, line ${line}${more.length ? `, then ${more.join(', ')}` : ''}: ` +
+    step.text = `${step.function}, line ${line}${more.length ? `, then ${more.join(', ')}` : ''}: ` +
       `${sourceLine(program, first)}` +
       (step.compares.length ? ` (${step.compares.join('; ')})` : '');
-    return { ...step, text };
+    return step;
   });
 }

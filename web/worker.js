@@ -6,17 +6,25 @@
 //     standard input: { out, err, status }, its standard output and error
 //     as bytes and its exit status, or { out, err, trapped } where it
 //     stopped with no exit status;
-//   { module, name, input, trace: true [, numbers] }    runs the program's
-//     traced build the same way, or with `numbers` sorts them with
-//     sortdemo's traced routines instead: the same answer, with `trace`
-//     (facts.js) and the build's `constants`;
+//   { module, name, input, trace: true [, numbers] [, window] }    runs the
+//     program's traced build the same way, or with `numbers` sorts them
+//     with sortdemo's traced routines instead: the same answer, with
+//     `trace` (facts.js) and the build's `constants`; a `window`
+//     { first, mark } keeps the records from event `first` on and notes
+//     the entries of block `mark` (common/trace.h);
 //   { module, name, explain: true }    asks gridcut's explainer for its
 //     cuts: { facts } (facts.js);
 // and { error } where the module could not be started at all.
 import { constants, cuts, trace } from './facts.js';
 import { reactor, run as runProgram } from './wasi.js';
 
-function run({ module, name, input, numbers }) {
+function run({ module, name, input, numbers, window }) {
+  const start = window
+    ? (e) => {
+      e.trace_window(window.first, window.mark);
+      e._start();
+    }
+    : undefined;
   const entry = numbers
     ? (e) => {
       new Int32Array(e.memory.buffer, e.sort_numbers(), numbers.length).set(numbers);
@@ -24,7 +32,7 @@ function run({ module, name, input, numbers }) {
         throw new Error(`the traced build takes at most ${e.sort_capacity()} numbers`);
       }
     }
-    : undefined;
+    : start;
   const { out, err, status, trapped, exports } = runProgram(module, { name, input, entry });
   const answer = trapped === undefined ? { out, err, status } : { out, err, trapped };
   return { answer, exports };

@@ -89,6 +89,13 @@ export const scenarios = [
       return other.$eval('#collabel', (section) => [section.querySelector('textarea').value,
                                                       section.querySelector('.picture .stepper .step').textContent]);
     }).then((shown) => shown.join(' | ')), `16384 | ${stepShown}`);
+    const count = (await t.text('#collabel .picture .stepper .position')).split(' of ')[1];
+    check('collabel: a link to a step past the last, said', await t.visit(`${href.split('#')[0]}#collabel-lines=99999`,
+      async (other) => {
+        await other.waitForSelector('#collabel .picture .stepper .position:not(:empty)');
+        return other.$eval('#collabel .picture .stepper', (box) =>
+          `${box.querySelector('.position').textContent} | ${box.querySelector(':scope > p.note').textContent}`);
+      }), `step 1 of ${count} | The address names step 99,999, but there are ${count}.`);
     await (await page.$('#collabel .picture')).screenshot({ path: t.shot('collabel.png') });
   }],
   ["collabel: the manual's examples and the shell command", async (t) => {

@@ -47,7 +47,8 @@ export const scenarios = [
     const written = (await text('#digiteq .stdout pre')).split('\n').filter((line) => / /.test(line));
     const around = async (k, how) => {
       const before = await text('#digiteq .picture p.limit');
-      await how();
+      check(`digiteq, solution ${k}: the run again said while it runs`, await how(),
+            `Running the traced build again to solution ${k}…`);
       await page.waitForFunction((old) => {
         const said = document.querySelector('#digiteq .picture p.limit').textContent;
         return said !== old && !said.startsWith('Running');
@@ -67,11 +68,23 @@ export const scenarios = [
                        `event [\\d,]+ of [\\d,]+; step ${shown.position.split(' ')[1]} writes it.$`).test(shown.limit));
       return shown;
     };
-    await around(1, () => page.$eval('#digiteq-solution', (box) => { box.value = '1'; box.dispatchEvent(new Event('change')); }));
-    const press = (name) => page.$$eval('#digiteq .picture button', (all, wanted) =>
-      all.find((b) => b.textContent === wanted)?.click(), name);
+    // Each way to a solution returns what the page says at once.
+    const typeIn = (k) => () => page.$eval('#digiteq-solution', (box, n) => {
+      box.value = String(n);
+      box.dispatchEvent(new Event('change'));
+      return box.closest('.picture').querySelector('p.limit').textContent;
+    }, k);
+    const press = (name) => page.$$eval('#digiteq .picture button', (all, wanted) => {
+      all.find((b) => b.textContent === wanted)?.click();
+      return document.querySelector('#digiteq .picture p.limit').textContent;
+    }, name);
+    const first = await around(1, typeIn(1));
+    await stepTo('#digiteq .picture .stepper', 1);
+    await press('Next solution found');
+    check('digiteq: Next solution found, from the first step around solution 1',
+          await text('#digiteq .picture .stepper .position'), first.position);
     await around(2, () => press('Next solution'));
-    await around(29, () => page.$eval('#digiteq-solution', (box) => { box.value = '29'; box.dispatchEvent(new Event('change')); }));
+    await around(29, typeIn(29));
     await press('Next solution');
     check('digiteq: no solution after the 29th, said', await text('#digiteq .picture p.note'),
           'Type a whole number of solution from 1 to 29.');

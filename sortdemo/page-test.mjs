@@ -180,6 +180,15 @@ export const scenarios = [
     }
     check(`sortdemo: line ${testLine}'s number, twice, then twice with Shift`, moves.join(' | '),
           [runs[0], runs[1], runs[0], `${runs[0]} (Line ${testLine} does not run before this step.)`].join(' | '));
+    // What "ran" counts, said once beside each program's source and once
+    // beside each stepper's.
+    const said = await page.$$eval('.ran-said', (all) => all.map((p) => p.textContent));
+    const pictures = await page.$$eval('.picture .stepper', (all) => all.length);
+    holds(`the "ran" column said ${said.length} times, for ${t.programs.length} sources and ${pictures} steppers`,
+          said.length === t.programs.length + pictures && said.every((one) =>
+            one.startsWith("ran: how many times the line's code ran in the last run, blank where a line has none. " +
+                           "A loop's line counts the tests of its loop") &&
+            one.includes('a for (;;) line, which tests nothing, counts the passes that went back to its top')));
     // Its loop with no test counts the passes that went back to its top:
     // one for each exchange its loop makes.
     const loopSwap = sortSource.findIndex((line) => line.trim() === 'swap(arr, left, right);') + 1;

@@ -145,17 +145,13 @@ function solutionControl(around) {
   };
 }
 
-export function picture({ container, program, traced }) {
-  const shape = element('table', { class: 'shape' });
-  const problem = problemBox();
-  const text = element('p');
-  const list = element('ol', { class: 'solutions' });
+// The run's stepper, with the source beside it, the calls running and the
+// loops running; a link to a step names the solution it is around.
+function runStepper(run, program) {
   const code = codeBeside(program);
   const calls = callsBeside();
   const loops = callsBeside('Loops running, with the digit each has reached');
   loops.box.classList.add('loops');
-  const run = { steps: [], marks: null, map: null, answer: null, solutions: [], window: 0,
-                wanted: Number(linked().get('digiteq-solution')) || 0 };
   const steps$ = stepper({ id: 'digiteq-lines', label: 'The run, line by line', describe: (k) => run.steps[k].text,
                            lines: (k) => run.steps[k].lines,
                            kinds: [{ name: 'solution found', is: (k) => Boolean(run.steps[k].solution) }],
@@ -167,9 +163,43 @@ export function picture({ container, program, traced }) {
                              loops.show(run.steps[k].levels.map((level) => ({ function: `for ${level[0]}`, values: level })));
                            } });
   code.toLine = steps$.toLine;
+  return { steps$, code, calls, loops };
+}
+
+// The lines digiteq wrote, each as its fractions adding up to 10, those
+// with both fractions whole shaded; how many it wrote.
+function fractions(list, text, answer, container) {
+  const lines = decoder.decode(answer.out).split('\n')
+    .filter((line) => /^\d+ \d+ \d+ \d+ \d+$/.test(line));
+  let whole = 0;
+  list.replaceChildren(...lines.map((line) => {
+    const [a, b, c, def, ghi] = line.split(' ').map(Number);
+    const both = b % c === 0 && def % ghi === 0;
+    whole += both ? 1 : 0;
+    // The sum, exactly: (a·c·ghi + b·ghi + def·c) / (c·ghi).
+    const top = a * c * ghi + b * ghi + def * c;
+    const bottom = c * ghi;
+    return element('li', { class: both ? 'whole' : '' },
+      `${a} + ${b}/${c} + ${def}/${ghi} = ${a} + ${lowest(b, c)} + ${lowest(def, ghi)} = ${lowest(top, bottom)}` +
+      (both ? ' (both fractions whole)' : ''));
+  }));
+  text.textContent = `The ${lines.length} lines digiteq wrote, each A B C DEF GHI, as ` +
+    'A + B/C + DEF/GHI with each fraction also in lowest terms, adding up exactly. ' +
+    `The ${whole} shaded ones have both fractions whole.`;
+  container.dataset.whole = String(whole);
+  return lines.length;
+}
+
+export function picture({ container, program, traced }) {
+  const shape = element('table', { class: 'shape' });
+  const problem = problemBox();
+  const text = element('p');
+  const list = element('ol', { class: 'solutions' });
+  const run = { steps: [], marks: null, map: null, answer: null, solutions: [], window: 0,
+                wanted: Number(linked().get('digiteq-solution')) || 0 };
+  const { steps$, code, calls, loops } = runStepper(run, program);
   const summary = element('p', { class: 'about' });
   const limit = element('p', { class: 'limit', 'aria-live': 'polite' });
-  const most = 2000;
   // Steps from the run's start (k 0), or around its k-th solution, which
   // the run found at event marks[k - 1].
   const around = async (k) => {
@@ -201,30 +231,12 @@ export function picture({ container, program, traced }) {
     element('h3', {}, 'Each solution, as fractions'), text, list);
   return {
     async update(answer, tracedAnswer, map) {
-      const lines = decoder.decode(answer.out).split('\n')
-        .filter((line) => /^\d+ \d+ \d+ \d+ \d+$/.test(line));
-      let whole = 0;
-      list.replaceChildren(...lines.map((line) => {
-        const [a, b, c, def, ghi] = line.split(' ').map(Number);
-        const both = b % c === 0 && def % ghi === 0;
-        whole += both ? 1 : 0;
-        // The sum, exactly: (a·c·ghi + b·ghi + def·c) / (c·ghi).
-        const top = a * c * ghi + b * ghi + def * c;
-        const bottom = c * ghi;
-        return element('li', { class: both ? 'whole' : '' },
-          `${a} + ${b}/${c} + ${def}/${ghi} = ${a} + ${lowest(b, c)} + ${lowest(def, ghi)} = ${lowest(top, bottom)}` +
-          (both ? ' (both fractions whole)' : ''));
-      }));
-      text.textContent = `The ${lines.length} lines digiteq wrote, each A B C DEF GHI, as ` +
-        'A + B/C + DEF/GHI with each fraction also in lowest terms, adding up exactly. ' +
-        `The ${whole} shaded ones have both fractions whole.`;
-      container.dataset.whole = String(whole);
-
+      const written = fractions(list, text, answer, container);
       if (!accepted(tracedAnswer, map, { problem, code, what: 'The run' })) {
         return;
       }
       Object.assign(run, { map, answer: tracedAnswer, marks: landmarks(program, map) });
-      shapeOf(shape, summary, program, tracedAnswer, map, lines.length);
+      shapeOf(shape, summary, program, tracedAnswer, map, written);
       if (run.wanted === 0) {
         await around(0);
       }

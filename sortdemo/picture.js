@@ -150,6 +150,29 @@ function listForm(entry, problem, { sort, again, capacity, shown }) {
   return form;
 }
 
+// What a step is drawn on: the boxes, the calls running, the values the
+// call running has compared, the source.
+function partsOf(program) {
+  return {
+    cells: element('div', { class: 'cells', role: 'img', 'aria-label': '' }),
+    stackList: element('ol', { class: 'stack', 'aria-label': 'The calls running, outermost first' }),
+    known: element('p', { class: 'values' }),
+    code: codeBeside(program),
+  };
+}
+
+// The sort's stepper: its exchanges a kind to jump between, and a link to
+// a step naming the list sorted where it is not the demonstration's.
+function sortStepper(run, parts) {
+  const steps$ = stepper({ id: 'sortdemo-steps', label: 'The sort', describe: (k) => run.steps[k].text,
+                           draw: (k) => drawStep(run.steps[k], parts), lines: (k) => run.steps[k].lines,
+                           kinds: [{ name: 'exchange', is: (k) => Boolean(run.steps[k].exchanged) }],
+                           extra: () => (run.list ? { 'sortdemo-list': run.list.join(',') } : {}),
+                           linkable: () => run.wanted === null || run.list !== null });
+  parts.code.toLine = steps$.toLine;
+  return steps$;
+}
+
 export function picture({ container, program, traced }) {
   const entry = element('input', {
     class: 'list-input', type: 'text', spellcheck: 'false', autocomplete: 'off',
@@ -157,22 +180,12 @@ export function picture({ container, program, traced }) {
   });
   const problem = problemBox();
   const about = element('p', { class: 'about' });
-  const parts = {
-    cells: element('div', { class: 'cells', role: 'img', 'aria-label': '' }),
-    stackList: element('ol', { class: 'stack', 'aria-label': 'The calls running, outermost first' }),
-    known: element('p', { class: 'values' }),
-    code: codeBeside(program),
-  };
+  const parts = partsOf(program);
   // The list sorted, where it is not the demonstration's; the list a link
   // to a step names, until it is sorted.
   const run = { steps: [], demonstration: [], capacity: null, map: null, answer: null, list: null,
                 wanted: linked().get('sortdemo-list') };
-  const steps$ = stepper({ id: 'sortdemo-steps', label: 'The sort', describe: (k) => run.steps[k].text,
-                           draw: (k) => drawStep(run.steps[k], parts), lines: (k) => run.steps[k].lines,
-                           kinds: [{ name: 'exchange', is: (k) => Boolean(run.steps[k].exchanged) }],
-                           extra: () => (run.list ? { 'sortdemo-list': run.list.join(',') } : {}),
-                           linkable: () => run.wanted === null || run.list !== null });
-  parts.code.toLine = steps$.toLine;
+  const steps$ = sortStepper(run, parts);
   const show = (answer) => {
     if (!accepted(answer, run.map, { problem, code: parts.code, what: 'The sort' })) {
       return false;

@@ -206,6 +206,39 @@ async function newPage(on, requests = null) {
 }
 
 
+// The tools that drive a picture's stepper: a line's number clicked, a
+// link to a step made, and an address opened in a page of its own.
+function stepping(t) {
+  return {
+    // Clicks the number of the line whose code is `code` in a picture's
+    // source beside its stepper, with Shift held for `back`: the stepper's
+    // position and note after.
+    toLine: (picture, code, back = false) => t.page.$eval(picture, (box, wanted, shift) => {
+      const row = [...box.querySelectorAll('.beside tr')]
+        .find((tr) => tr.cells[2]?.textContent.trim() === wanted);
+      row?.querySelector('th button')?.dispatchEvent(new MouseEvent('click', { bubbles: true, shiftKey: shift }));
+      return [box.querySelector('.stepper .position').textContent, box.querySelector('.stepper > p.note').textContent];
+    }, code, back),
+    // `href` opened in a page of its own, once it is ready: body(page),
+    // then the page closed.
+    visit: async (href, body) => {
+      const other = await newPage(t.page.browser(), requests);
+      try {
+        await other.goto(href);
+        await other.waitForSelector('body[data-ready="true"]');
+        return await body(other);
+      } finally {
+        await other.close();
+      }
+    },
+    // A picture's "Link to this step": the link it gives.
+    linkTo: (picture) => t.page.$eval(picture, (box) => {
+      [...box.querySelectorAll('.stepper button')].find((b) => b.textContent === 'Link to this step')?.click();
+      return box.querySelector('.stepper .linked a')?.href ?? '';
+    }),
+  };
+}
+
 // What a scenario is given: the page (which inScheme may swap for one in
 // another browser) and the checks and helpers that read it.
 async function tools(first) {
@@ -249,32 +282,6 @@ async function tools(first) {
       slider.dispatchEvent(new Event('input'));
       return [box.querySelector('.position').textContent, box.querySelector('.step').textContent];
     }, k),
-    // Clicks the number of the line whose code is `code` in a picture's
-    // source beside its stepper, with Shift held for `back`: the stepper's
-    // position and note after.
-    toLine: (picture, code, back = false) => t.page.$eval(picture, (box, wanted, shift) => {
-      const row = [...box.querySelectorAll('.beside tr')]
-        .find((tr) => tr.cells[2]?.textContent.trim() === wanted);
-      row?.querySelector('th button')?.dispatchEvent(new MouseEvent('click', { bubbles: true, shiftKey: shift }));
-      return [box.querySelector('.stepper .position').textContent, box.querySelector('.stepper > p.note').textContent];
-    }, code, back),
-    // `href` opened in a page of its own, once it is ready: body(page),
-    // then the page closed.
-    visit: async (href, body) => {
-      const other = await newPage(t.page.browser(), requests);
-      try {
-        await other.goto(href);
-        await other.waitForSelector('body[data-ready="true"]');
-        return await body(other);
-      } finally {
-        await other.close();
-      }
-    },
-    // A picture's "Link to this step": the link it gives.
-    linkTo: (picture) => t.page.$eval(picture, (box) => {
-      [...box.querySelectorAll('.stepper button')].find((b) => b.textContent === 'Link to this step')?.click();
-      return box.querySelector('.stepper .linked a')?.href ?? '';
-    }),
     // The marks drawn over the bytes that cannot be seen. (Firefox gives
     // the rule's attr() as it stands, Chromium its value.)
     marks: (selector) => t.page.$$eval(`${selector} .mark`, (all) => all.map((mark) => {
@@ -294,7 +301,7 @@ async function tools(first) {
       }
     },
   };
-  return t;
+  return Object.assign(t, stepping(t));
 }
 
 // The scheme a page prefers: Chromium emulates it; Firefox over WebDriver

@@ -9,12 +9,14 @@
 # HARNESS sources, built without the coverage. MAIN_DEFINITIONS apply to
 # the program's main source alone (a seam: a call renamed to a harness
 # function). It makes <name>-trace.wasm, without DWARF, and from the
-# DWARF of the same link <name>-trace.json (web/trace-map.mjs): each
+# DWARF of the same link <name>-trace.json (web/trace-map.js, run by
+# web/trace-map.mjs with llvm-objdump and llvm-addr2line): each
 # guard's function and source lines, and the operator of each of its
 # comparisons. The program target's property EXERCISES_TRACE names the
 # two files, EXERCISES_TRACE_TARGET the target that makes them.
 find_program(EXERCISES_LLVM_OBJDUMP NAMES llvm-objdump llvm-objdump-14)
 find_program(EXERCISES_LLVM_OBJCOPY NAMES llvm-objcopy llvm-objcopy-14)
+find_program(EXERCISES_LLVM_ADDR2LINE NAMES llvm-addr2line llvm-addr2line-14)
 
 function(exercises_trace name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "WATCH" ""
@@ -22,9 +24,10 @@ function(exercises_trace name)
   if(NOT EXERCISES_WASI)
     return()
   endif()
-  if(NOT EXERCISES_LLVM_OBJDUMP OR NOT EXERCISES_LLVM_OBJCOPY)
-    message(FATAL_ERROR "The traced builds need llvm-objdump and "
-            "llvm-objcopy (Debian: apt-get install llvm)")
+  if(NOT EXERCISES_LLVM_OBJDUMP OR NOT EXERCISES_LLVM_OBJCOPY OR
+     NOT EXERCISES_LLVM_ADDR2LINE)
+    message(FATAL_ERROR "The traced builds need llvm-objdump, llvm-objcopy "
+            "and llvm-addr2line (Debian: apt-get install llvm)")
   endif()
   set(coverage trace-pc-guard,trace-cmp,no-prune)
   if(arg_WATCH)
@@ -46,9 +49,11 @@ function(exercises_trace name)
     COMMAND ${EXERCISES_LLVM_OBJCOPY} --strip-debug
             $<TARGET_FILE:${name}_trace_debug> ${out}/${name}-trace.wasm
     COMMAND ${EXERCISES_NODE} ${PROJECT_SOURCE_DIR}/web/trace-map.mjs
-            ${EXERCISES_LLVM_OBJDUMP} $<TARGET_FILE:${name}_trace_debug>
+            ${EXERCISES_LLVM_OBJDUMP} ${EXERCISES_LLVM_ADDR2LINE}
+            $<TARGET_FILE:${name}_trace_debug>
             ${PROJECT_SOURCE_DIR} ${out}/${name}-trace.json
     DEPENDS ${name}_trace_debug ${PROJECT_SOURCE_DIR}/web/trace-map.mjs
+            ${PROJECT_SOURCE_DIR}/web/trace-map.js
     COMMENT "Mapping ${name}'s traced build to its source lines"
     VERBATIM)
   add_custom_target(${name}_trace ALL

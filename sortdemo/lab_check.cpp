@@ -34,8 +34,8 @@ void spell(const int list[], int n, char *text, int size) {
   int at = std::snprintf(text, static_cast<std::size_t>(size), "%s",
                          n == 0 ? "(none)" : "");
   for (int i = 0; i < n && at >= 0 && at < size; ++i) {
-    at += std::snprintf(text + at, static_cast<std::size_t>(size - at),
-                        "%s%d", i == 0 ? "" : " ", list[i]);
+    at += std::snprintf(text + at, static_cast<std::size_t>(size - at), "%s%d",
+                        i == 0 ? "" : " ", list[i]);
   }
 }
 

@@ -24,27 +24,8 @@ bool marked(std::uint64_t m, int row, int col) {
          (m & bit(row, col)) != 0;
 }
 
-// What is wrong with one walk's marks as a cut's path, or null: the
-// centre marked, each mark's half-turn image marked, every mark reached
-// from the centre through marks side by side, and exactly two on the
-// border (the two ends).
-const char *wrong(std::uint64_t m) {
-  if (!marked(m, 3, 3)) {
-    return " does not mark the centre";
-  }
-  int border = 0;
-  for (int r = 0; r < side; ++r) {
-    for (int c = 0; c < side; ++c) {
-      if (marked(m, r, c) && !marked(m, side - 1 - r, side - 1 - c)) {
-        return " is not its own half-turn image";
-      }
-      border += marked(m, r, c) &&
-                (r == 0 || c == 0 || r == side - 1 || c == side - 1);
-    }
-  }
-  if (border != 2) {
-    return " does not end on the border at both ends";
-  }
+// The marks reached from the centre through marks side by side.
+std::uint64_t reached_from_centre(std::uint64_t m) {
   std::uint64_t reached = bit(3, 3);
   for (bool grew = true; grew;) {
     grew = false;
@@ -59,6 +40,33 @@ const char *wrong(std::uint64_t m) {
       }
     }
   }
+  return reached;
+}
+
+// What is wrong with one walk's marks as a cut's path, or null: the
+// centre marked, each mark's half-turn image marked, every mark reached
+// from the centre through marks side by side, and exactly two on the
+// border (the two ends).
+const char *wrong(std::uint64_t m) {
+  if (!marked(m, 3, 3)) {
+    return " does not mark the centre";
+  }
+  int border = 0;
+  for (int r = 0; r < side; ++r) {
+    for (int c = 0; c < side; ++c) {
+      if (marked(m, r, c) && !marked(m, side - 1 - r, side - 1 - c)) {
+        return " is not its own half-turn image";
+      }
+      if (marked(m, r, c) &&
+          (r == 0 || c == 0 || r == side - 1 || c == side - 1)) {
+        ++border;
+      }
+    }
+  }
+  if (border != 2) {
+    return " does not end on the border at both ends";
+  }
+  const std::uint64_t reached = reached_from_centre(m);
   return reached == m ? nullptr : " is not one path from the centre";
 }
 

@@ -69,6 +69,36 @@ const char *fault(const int list[], const int out[], int n) {
   return nullptr;
 }
 
+// Sorts one list (n numbers) with sort, inside its guard: whether it held,
+// and if not, what went wrong said into said.
+bool sorts(sorter sort, const int list[], int n, char *said, int size) {
+  int out[most + 2 * guard];
+  for (int &v : out) {
+    v = untouched;
+  }
+  for (int i = 0; i < n; ++i) {
+    out[guard + i] = list[i];
+  }
+  sort(out + guard, 0, n - 1);
+  const char *wrong = fault(list, out, n);
+  if (wrong == nullptr) {
+    return true;
+  }
+  // Where it wrote outside, the numbers around the list too.
+  const bool outside = wrong[0] == 'w';
+  char given[40];
+  char made[80];
+  spell(list, n, given, sizeof given);
+  spell(outside ? out : out + guard, outside ? n + 2 * guard : n, made,
+        sizeof made);
+  std::snprintf(said, static_cast<std::size_t>(size),
+                "quicksort %s: given %s, it made %s%s", wrong, given, made,
+                outside ? " (shown with the numbers on each side, which it "
+                          "must leave as 99)"
+                        : "");
+  return false;
+}
+
 }  // namespace
 
 bool check_sort(sorter sort, char *said, int size) {
@@ -84,29 +114,7 @@ bool check_sort(sorter sort, char *said, int size) {
         continue;
       }
       ++lists;
-      int out[most + 2 * guard];
-      for (int &v : out) {
-        v = untouched;
-      }
-      for (int i = 0; i < n; ++i) {
-        out[guard + i] = list[i];
-      }
-      sort(out + guard, 0, n - 1);
-      const char *wrong = fault(list, out, n);
-      if (wrong != nullptr) {
-        // Where it wrote outside, the numbers around the list too.
-        const bool outside = wrong[0] == 'w';
-        char given[40];
-        char made[80];
-        spell(list, n, given, sizeof given);
-        spell(outside ? out : out + guard, outside ? n + 2 * guard : n, made,
-              sizeof made);
-        std::snprintf(said, static_cast<std::size_t>(size),
-                      "quicksort %s: given %s, it made %s%s", wrong, given,
-                      made,
-                      outside ? " (shown with the numbers on each side, "
-                                "which it must leave as 99)"
-                              : "");
+      if (!sorts(sort, list, n, said, size)) {
         return false;
       }
     }

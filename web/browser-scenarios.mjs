@@ -142,6 +142,14 @@ export const after = [
       return range.getClientRects().length > 1;
     }).map((th) => th.textContent));
     check('the source tables\' headings each on one line at 390 pixels', [...new Set(broken)].join(' '), '');
+    const parts = await page.$eval('#version', (version) => [...version.childNodes]
+      .filter((node) => node.nodeType === Node.TEXT_NODE).map((node) => {
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        return `${node.textContent}:${range.getClientRects().length}`;
+      }));
+    check('the version broken only after a "+" or a "." at 390 pixels',
+          parts.filter((part) => !part.endsWith(':1')).join(' '), '');
     await page.$$eval('details', (all) => all.forEach((d) => { d.open = false; }));
     await page.setViewport({ width: 1000, height: 800 });
   }],

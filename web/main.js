@@ -360,7 +360,10 @@ async function main() {
     say(`The list of programs (programs.json) could not be loaded: ${error.message}.`);
     return;
   }
-  document.getElementById('version').textContent = site.version;
+  // A snapshot's long version breaks only after a "+" or a ".", never
+  // inside one of its parts.
+  document.getElementById('version').replaceChildren(...site.version.split(/(?<=[+.])/)
+    .flatMap((part, i) => (i === 0 ? [part] : [document.createElement('wbr'), part])));
   document.getElementById('tarball').textContent = site.tarball;
   const licenses = document.getElementById('licenses');
   site.licenses.forEach((file, i) => {

@@ -127,3 +127,23 @@ function(exercises_c_string file out)
   string(REGEX REPLACE "(..)" "\\\\x\\1" escaped "${hex}")
   set(${out} "${escaped}" PARENT_SCOPE)
 endfunction()
+
+# exercises_planted(<source> <sound> <fault> <variable>): a copy of
+# <source> (in the current folder) with a fault planted, <sound> replaced
+# by <fault>, written to the build folder as planted_<source>: its path
+# in <variable>. Made from the source itself at configure time, again
+# whenever it changes; configure stops if <sound> is no longer in it, so
+# the plant never silently stops planting.
+function(exercises_planted source sound fault out)
+  file(READ ${source} text)
+  string(FIND "${text}" "${sound}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${source} no longer says ${sound}: plant the "
+            "fault elsewhere")
+  endif()
+  string(REPLACE "${sound}" "${fault}" text "${text}")
+  set(planted ${CMAKE_CURRENT_BINARY_DIR}/planted_${source})
+  file(CONFIGURE OUTPUT ${planted} CONTENT "${text}" @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  set(${out} ${planted} PARENT_SCOPE)
+endfunction()

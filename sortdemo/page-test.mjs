@@ -180,6 +180,9 @@ export const scenarios = [
     }
     check(`sortdemo: line ${testLine}'s number, twice, then twice with Shift`, moves.join(' | '),
           [runs[0], runs[1], runs[0], `${runs[0]} (Line ${testLine} does not run before this step.)`].join(' | '));
+    await page.click(`${picture} .controls button:nth-of-type(2)`);
+    check('sortdemo: what the line\'s number said, gone once the stepper moves on',
+          await text(`${picture} .stepper > p.note`), '');
     // What "ran" counts, said once beside each program's source and once
     // beside each stepper's.
     const said = await page.$$eval('.ran-said', (all) => all.map((p) => p.textContent));

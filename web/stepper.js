@@ -168,6 +168,8 @@ export function stepper({ id, label, describe, draw, list = true, kinds = [], li
     if (state.count === 0) {
       return;
     }
+    // What a jump or a line's number said is of the step before.
+    note.textContent = '';
     state.at = Math.max(0, Math.min(state.count - 1, to));
     slider.value = String(state.at + 1);
     position.textContent = `step ${number(state.at + 1)} of ${number(state.count)}`;
@@ -223,11 +225,12 @@ export function stepper({ id, label, describe, draw, list = true, kinds = [], li
       playing.stop();
       note.textContent = '';
       link.said.replaceChildren();
+      let said = '';
       if (pending !== null && linkable() && n > 0) {
         if (pending <= n) {
           from = pending - 1;
         } else {
-          note.textContent = `The address names step ${number(pending)}, but there are ${number(n)}.`;
+          said = `The address names step ${number(pending)}, but there are ${number(n)}.`;
         }
         pending = null;
       }
@@ -240,6 +243,7 @@ export function stepper({ id, label, describe, draw, list = true, kinds = [], li
         text.textContent = '';
       } else {
         go(from);
+        note.textContent = said;
       }
     },
   };

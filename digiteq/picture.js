@@ -5,7 +5,7 @@
 // kept from there (common/trace.h's window).
 import { button, element, number, problemBox, say } from '../web/dom.js';
 import { callsBeside, codeBeside } from '../web/source-view.js';
-import { linked, stepper } from '../web/stepper.js';
+import { linked, numberBox, stepper } from '../web/stepper.js';
 import { accepted, countsOf, lineSteps, operands, place, sourceLine, sourceOf, tests } from '../web/trace-run.js';
 
 const decoder = new TextDecoder();
@@ -112,25 +112,17 @@ function stepsOf(answer, map, program, marks) {
 // The box and buttons that step around a solution: `around(k)` runs the
 // traced build again to the k-th.
 function solutionControl(around) {
-  const box = element('input', { type: 'number', id: 'digiteq-solution', min: '1', value: '1', disabled: '' });
-  const note = element('p', { class: 'note', 'aria-live': 'polite' });
   const state = { count: 0, shown: 0 };
-  const to = (k) => {
-    if (!Number.isInteger(k) || k < 1 || k > state.count) {
-      note.textContent = `Type a whole number of solution from 1 to ${number(state.count)}.`;
-      return;
-    }
-    note.textContent = '';
-    box.value = String(k);
-    around(k);
-  };
-  box.addEventListener('change', () => to(Number(box.value)));
+  const solution = numberBox({ id: 'digiteq-solution', label: 'Step around solution', noun: 'solution',
+                               count: () => state.count, to: around });
+  const { box, note, take: to } = solution;
+  box.value = '1';
   const buttons = [button('Previous solution', () => to(state.shown - 1)),
                    button('Next solution', () => to(state.shown + 1)),
                    button('The first placements', () => around(0))];
-  buttons.forEach((b) => b.setAttribute('disabled', ''));
+  [box, ...buttons].forEach((control) => control.setAttribute('disabled', ''));
   const controls = element('div', { class: 'controls', role: 'group', 'aria-label': 'Steps around a solution' },
-    element('label', { for: 'digiteq-solution', class: 'inline' }, 'Step around solution'), box, ...buttons);
+                           solution.label, box, ...buttons);
   return {
     controls,
     note,

@@ -3,7 +3,7 @@
 // from its explainer (explain.cpp).
 import { element, number, problemBox, svg } from '../web/dom.js';
 import { callsBeside, codeBeside } from '../web/source-view.js';
-import { stepper } from '../web/stepper.js';
+import { numberBox, stepper } from '../web/stepper.js';
 import { accepted, place, replay, tests } from '../web/trace-run.js';
 import { cutsPart } from './cuts.js';
 
@@ -155,21 +155,11 @@ function stepsOf(answer, map, side) {
 
 // The box that jumps to a walk's step.
 function walkControl(search, walkSteps) {
-  const walkBox = element('input', { type: 'number', id: 'gridcut-walk', min: '1' });
-  const walkNote = element('p', { class: 'note walk', 'aria-live': 'polite' });
-  walkBox.addEventListener('change', () => {
-    const k = Number(walkBox.value);
-    const walks = walkSteps();
-    if (!Number.isInteger(k) || k < 1 || k > walks.length) {
-      walkNote.textContent = `Type a whole number of walk from 1 to ${number(walks.length)}.`;
-      return;
-    }
-    walkNote.textContent = '';
-    search.go(walks[k - 1]);
-  });
+  const walk = numberBox({ id: 'gridcut-walk', label: 'Go to walk', noun: 'walk', noteClass: 'note walk',
+                           count: () => walkSteps().length, to: (k) => search.go(walkSteps()[k - 1]) });
   const controls = element('div', { class: 'controls', role: 'group', 'aria-label': 'Walks' },
-    element('label', { for: 'gridcut-walk', class: 'inline' }, 'Go to walk'), walkBox);
-  return { walkBox, controls, walkNote };
+                           walk.label, walk.box);
+  return { walkBox: walk.box, controls, walkNote: walk.note };
 }
 
 export function picture({ container, program, explain }) {

@@ -148,6 +148,25 @@ function linker(id, state, extra) {
   return { control: button('Link to this step', make), said };
 }
 
+// A box for the number of one of `count()` things (a walk, a solution),
+// with its label: a whole number from 1 to count() goes to(k); any other
+// is said in `note`.
+export function numberBox({ id, label, noun, count, to, noteClass = 'note' }) {
+  const box = element('input', { type: 'number', id, min: '1' });
+  const note = element('p', { class: noteClass, 'aria-live': 'polite' });
+  const take = (k) => {
+    if (!Number.isInteger(k) || k < 1 || k > count()) {
+      note.textContent = `Type a whole number of ${noun} from 1 to ${number(count())}.`;
+      return;
+    }
+    note.textContent = '';
+    box.value = String(k);
+    to(k);
+  };
+  box.addEventListener('change', () => take(Number(box.value)));
+  return { box, note, take, label: element('label', { for: id, class: 'inline' }, label) };
+}
+
 // Steps through `count` steps. draw(k) shows step k; describe(k) is its
 // text; with `list`, every step is also given as text in a list; `kinds`
 // are the kinds of step to jump between ({ name, is(k) }); `lines(k)` are

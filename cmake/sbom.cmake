@@ -9,7 +9,9 @@
 # COMPONENTS, where given, has a line a component:
 #   <name>|<version>|<SPDX license expression>|<relationship>
 # the relationship being what the artifact's package is to it (CONTAINS,
-# STATIC_LINK). The same artifact and inputs give the same bytes: the
+# STATIC_LINK); an npm package adds
+#   |<SHA-512, hex>|<where npm fetched it>|<its source repository>
+# and is named with its package URL (purl). The same artifact and inputs give the same bytes: the
 # creation time is EPOCH, and the namespace is made from the artifact's
 # name and SHA-256. Needs dpkg-deb for a .deb, rpm2cpio and cpio for an
 # .rpm.
@@ -77,9 +79,23 @@ if(COMPONENTS)
     list(GET fields 3 relationship)
     string(MAKE_C_IDENTIFIER "${name}" id)
     string(REPLACE "_" "-" id "${id}")
+    set(location NOASSERTION)
+    set(npm "")
+    list(LENGTH fields length)
+    if(length GREATER 6)
+      list(GET fields 4 sha512)
+      list(GET fields 5 location)
+      list(GET fields 6 repository)
+      string(REPLACE "@" "%40" purl "${name}")
+      set(npm "
+     \"checksums\": [{\"algorithm\": \"SHA512\", \"checksumValue\": \"${sha512}\"}],
+     \"sourceInfo\": \"built from ${repository}\",
+     \"externalRefs\": [{\"referenceCategory\": \"PACKAGE-MANAGER\", \"referenceType\": \"purl\",
+                       \"referenceLocator\": \"pkg:npm/${purl}@${version}\"}],")
+    endif()
     string(APPEND packages ",
     {\"SPDXID\": \"SPDXRef-Package-${id}\", \"name\": \"${name}\",
-     \"versionInfo\": \"${version}\", \"downloadLocation\": \"NOASSERTION\",
+     \"versionInfo\": \"${version}\", \"downloadLocation\": \"${location}\",${npm}
      \"filesAnalyzed\": false, \"licenseConcluded\": \"NOASSERTION\",
      \"licenseDeclared\": \"${license}\", \"copyrightText\": \"NOASSERTION\"}")
     string(APPEND relationships ",

@@ -13,7 +13,8 @@
 # web/trace-map.mjs with llvm-objdump and llvm-addr2line): each
 # guard's function and source lines, and the operator of each of its
 # comparisons. The program target's property EXERCISES_TRACE names the
-# two files, EXERCISES_TRACE_TARGET the target that makes them.
+# two files, EXERCISES_TRACE_TARGET the target that makes them,
+# EXERCISES_TRACE_BUILD the executable they are made from.
 find_program(EXERCISES_LLVM_OBJDUMP NAMES llvm-objdump llvm-objdump-14)
 find_program(EXERCISES_LLVM_OBJCOPY NAMES llvm-objcopy llvm-objcopy-14)
 find_program(EXERCISES_LLVM_ADDR2LINE NAMES llvm-addr2line llvm-addr2line-14)
@@ -60,7 +61,8 @@ function(exercises_trace name)
                     DEPENDS ${out}/${name}-trace.wasm ${out}/${name}-trace.json)
   set_target_properties(${name} PROPERTIES
     EXERCISES_TRACE "${out}/${name}-trace.wasm;${out}/${name}-trace.json"
-    EXERCISES_TRACE_TARGET ${name}_trace)
+    EXERCISES_TRACE_TARGET ${name}_trace
+    EXERCISES_TRACE_BUILD ${name}_trace_debug)
 endfunction()
 
 # exercises_trace_objects(<name> <coverage> <main definitions> <variable>):

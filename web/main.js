@@ -61,16 +61,10 @@ function showContracts(proof, details) {
   details.querySelector('.definitions pre').textContent = proof.definitions;
 }
 
-function setUp(program, section) {
-  section.id = program.name;
-  const heading = section.querySelector('h2');
-  heading.id = `${program.name}-name`;
-  heading.textContent = program.name;
-  section.setAttribute('aria-labelledby', heading.id);
-  section.querySelector('.what').textContent = program.what;
-  section.querySelector('.manual pre').textContent =
-    program.manual ?? 'The manual could not be set when this page was built (no groff).';
+// The program's sources, with room for how many times each line ran.
+function showSources(program, section) {
   const source = section.querySelector('.source');
+  source.replaceChildren(source.querySelector('summary'));
   if (program.trace) {
     const said = document.createElement('p');
     said.className = 'ran-said';
@@ -85,6 +79,18 @@ function setUp(program, section) {
     return table;
   });
   source.counts = (counts) => tables.forEach((table) => table.setCounts(counts));
+}
+
+function setUp(program, section) {
+  section.id = program.name;
+  const heading = section.querySelector('h2');
+  heading.id = `${program.name}-name`;
+  heading.textContent = program.name;
+  section.setAttribute('aria-labelledby', heading.id);
+  section.querySelector('.what').textContent = program.what;
+  section.querySelector('.manual pre').textContent =
+    program.manual ?? 'The manual could not be set when this page was built (no groff).';
+  showSources(program, section);
   if (program.proof) {
     showContracts(program.proof, section.querySelector('.contracts'));
   }
@@ -128,8 +134,10 @@ function describer(program, section, box) {
 // gives, drawn with what the page has of it (none where it has none, or
 // the module cannot load: then said in the picture's place).
 async function pictureOf(program, section, requests) {
-  // The traced build, fetched once the program has loaded.
-  const tracer = program.trace ? compiled(program.trace) : null;
+  // The traced build, fetched once the program has loaded (the lab gives
+  // its own, compiled).
+  const tracer = program.trace?.module ? Promise.resolve(program.trace.module)
+    : program.trace ? compiled(program.trace) : null;
   tracer?.catch(() => {});
   const traced = async (message) => {
     if (!tracer) {
@@ -148,6 +156,7 @@ async function pictureOf(program, section, requests) {
       return () => requests('explain', { module: explainer, explain: true, name: program.name });
     })() : null;
   const container = section.querySelector('.picture');
+  container.replaceChildren();
   let module;
   try {
     module = program.picture ? await import(`../${program.picture}`) : null;
@@ -190,16 +199,19 @@ function finished(program, section, answer, input) {
     ? String(answer.status) : `none: the program stopped (${answer.trapped})`;
   if (!program.reads || input === program.input) {
     const same = decoder.decode(answer.out) === program.expected;
-    verdict.textContent = same ? '✓ Its output matches the expected output.'
-      : '✗ Its output differs from the expected output: this is not the program ' +
-        'the page was built with, or it is broken.';
+    verdict.textContent = program.learner
+      ? `${same ? '✓ Your build\'s output matches' : '✗ Your build\'s output differs from'} the expected output.`
+      : same ? '✓ Its output matches the expected output.'
+        : '✗ Its output differs from the expected output: this is not the program ' +
+          'the page was built with, or it is broken.';
     verdict.classList.add(same ? 'same' : 'differs');
     section.dataset.match = String(same);
   } else {
     verdict.textContent = 'This input is not the example\'s, so there is no expected ' +
       'output to compare with.';
   }
-  section.querySelector('.summary').textContent = `${program.name} ran: exit status ${status.textContent}, ` +
+  section.querySelector('.summary').textContent = `${program.learner ? 'Your build of ' : ''}` +
+    `${program.name} ran: exit status ${status.textContent}, ` +
     `${counted(answer.out.length, 'byte')} on standard output, ` +
     `${counted(answer.err.length, 'byte')} on standard error. ${verdict.textContent}`;
 }
@@ -236,6 +248,7 @@ async function update(program, section, { runs, box, drawn }) {
   }
   section.dataset.state = 'done';
   section.dataset.runs = String(Number(section.dataset.runs ?? 0) + 1);
+  return answer;
 }
 
 // The box's examples, one button each, from the manual.
@@ -305,7 +318,7 @@ function inputBox(program, section, { box, describe, run }) {
 
 // Loads `program` into its section and runs its example; returns when it
 // has, or has said why it could not.
-async function start(program, section) {
+async function start(program, section, site) {
   const box = section.querySelector('form textarea');
   const summary = section.querySelector('.summary');
   const describe = describer(program, section, box);
@@ -327,13 +340,51 @@ async function start(program, section) {
     return;
   }
   const requests = runner(timeLimit);
-  const runs = (message) => requests('run', { ...message, module });
-  const drawn = await pictureOf(program, section, requests);
-  const run = () => update(program, section, { runs, box, drawn });
+  // The build the section shows: the project's, or the lab's.
+  let built = { program, module };
+  let drawn = await pictureOf(program, section, requests);
+  const runs = (message) => requests('run', { ...message, module: built.module });
+  const run = () => update(built.program, section, { runs, box, drawn });
   if (program.reads) {
     inputBox(program, section, { box, describe, run });
   }
   await run();
+  if (site.lab.included) {
+    labControl(program, section, requests, async (learner) => {
+      built = learner
+        ? { program: { ...program, sources: learner.sources, trace: learner.trace, learner: true },
+            module: learner.module }
+        : { program, module };
+      showSources(built.program, section);
+      drawn = await pictureOf(built.program, section, requests);
+      return run();
+    });
+  }
+}
+
+// The lab's Edit control (web/lab.js, loaded on the first click), opened
+// at once where the address holds an edit of this program.
+function labControl(program, section, requests, use) {
+  const place = section.querySelector('.lab');
+  const open = document.createElement('button');
+  open.type = 'button';
+  open.className = 'edit';
+  open.textContent = `Edit ${program.name}`;
+  open.setAttribute('aria-label', `Edit ${program.name}'s source, build it and run it on this page`);
+  open.addEventListener('click', async () => {
+    open.disabled = true;
+    try {
+      const { openLab } = await import('./lab.js');
+      await openLab({ program, section, requests, use });
+    } catch (error) {
+      open.disabled = false;
+      fail(section, 'The lab could not be opened', error.message);
+    }
+  });
+  place.append(open);
+  if (new URLSearchParams(window.location.hash.slice(1)).get('lab') === program.name) {
+    open.click();
+  }
 }
 
 async function main() {
@@ -365,6 +416,14 @@ async function main() {
   document.getElementById('version').replaceChildren(...site.version.split(/(?<=[+.])/)
     .flatMap((part, i) => (i === 0 ? [part] : [document.createElement('wbr'), part])));
   document.getElementById('tarball').textContent = site.tarball;
+  if (!site.lab.included) {
+    const absent = document.getElementById('lab-absent');
+    absent.textContent = 'The lab, which edits a program\'s source, compiles it with Clang ' +
+      `and runs it on this page, is not included in this build: ${site.lab.why}. A build ` +
+      'that can reach the npm registry makes it (cmake --workflow --preset web), with ' +
+      'its own tarball to unpack beside the site\'s.';
+    absent.hidden = false;
+  }
   const licenses = document.getElementById('licenses');
   site.licenses.forEach((file, i) => {
     const link = document.createElement('a');
@@ -381,7 +440,7 @@ async function main() {
     return section;
   });
   document.getElementById('loading').hidden = true;
-  await Promise.all(site.programs.map((program, i) => start(program, sections[i])
+  await Promise.all(site.programs.map((program, i) => start(program, sections[i], site)
     .catch((error) => fail(sections[i], `${program.name} failed`, String(error)))));
   document.body.dataset.ready = 'true';
 }

@@ -53,6 +53,61 @@ function placed(from, name) {
   return { file: name, bytes: bytes.length, integrity: `sha256-${digest}` };
 }
 
+// A compile command's words, as a shell would split them.
+function words(command) {
+  return [...command.matchAll(/(?:[^\s"'\\]|\\.|"(?:[^"\\]|\\.)*"|'[^']*')+/g)]
+    .map(([word]) => word.replace(/\\(.)|"((?:[^"\\]|\\.)*)"|'([^']*)'/g,
+      (all, escaped, quoted, single) => escaped ?? single ?? quoted.replace(/\\(.)/g, '$1')));
+}
+
+// What the lab compiles of a program: each build (the program, its traced
+// build, its check) as the objects it links, each compiled with the
+// language flags and definitions the build gave it (compile_commands.json),
+// with paths from the tree's top; and the text of every source and header
+// they read.
+const commands = JSON.parse(readFileSync(config.compileCommands, 'utf8'));
+function labOf(program) {
+  const files = {};
+  const builds = {};
+  for (const [build, pairs] of Object.entries(program.lab)) {
+    if (!Array.isArray(pairs)) {
+      continue;
+    }
+    builds[build] = pairs.map((pair) => {
+      const [target, source] = pair.split('|');
+      const entry = commands.find((command) => command.file === source &&
+        words(command.command).some((word) => word.includes(`CMakeFiles/${target}.dir/`)));
+      if (!entry) {
+        throw new Error(`${source} (${target}) is not in ${config.compileCommands}`);
+      }
+      const flags = [];
+      for (const word of words(entry.command).slice(1)) {
+        if (word.startsWith('-I') && word.startsWith(`-I${config.top}/`)) {
+          const dir = relative(config.top, word.slice(2));
+          flags.push(`-I${dir}`);
+          for (const name of readdirSync(join(config.top, dir))) {
+            if (name.endsWith('.h')) {
+              files[join(dir, name)] = readFileSync(join(config.top, dir, name), 'utf8');
+            }
+          }
+        } else if (/^-(D|std=|O|g$|f|W)/.test(word) && !word.startsWith('-DGTEST')) {
+          flags.push(word);
+        }
+      }
+      const path = relative(config.top, source);
+      files[path] = readFileSync(source, 'utf8');
+      // The headers beside it, which it includes by its own folder.
+      for (const name of readdirSync(dirname(source))) {
+        if (name.endsWith('.h')) {
+          files[join(dirname(path), name)] = readFileSync(join(dirname(source), name), 'utf8');
+        }
+      }
+      return { object: `${target}/${path}.o`, source: path, flags };
+    });
+  }
+  return { builds, files, checkReads: program.lab.checkReads ?? false };
+}
+
 // The man page as text, as man shows it, lines at most 66 columns.
 function manual(page) {
   if (!groff) {
@@ -108,13 +163,23 @@ const programs = config.programs.map((program) => {
     trace: program.trace
       ? { ...placed(program.trace[0], `${program.name}-trace.wasm`),
           map: JSON.parse(readFileSync(program.trace[1], 'utf8')) } : null,
+    lab: labOf(program),
   };
 });
 const licenses = readdirSync(join(site, 'licenses')).sort();
+
+// The page with the lab's import map where the lab was made (lab.json,
+// from make-lab.mjs), or with the words that say it was not.
+const lab = JSON.parse(readFileSync(config.lab, 'utf8'));
+const page = readFileSync(join(config.web, 'index.html'), 'utf8');
+const importMap = lab.included
+  ? `<script type="importmap">${JSON.stringify({ imports: lab.imports })}</script>\n  ` : '';
+writeFileSync(join(site, 'index.html'), page.replace(/<script type="module"/, (tag) => `${importMap}${tag}`));
 writeFileSync(join(site, 'programs.json'), `${JSON.stringify({
   version: config.version,
   tarball: config.tarball,
   licenses: licenses.map((file) => `licenses/${file}`),
+  lab: { included: lab.included, why: lab.why ?? null },
   programs,
 }, null, 1)}\n`);
 console.log(`Site: ${site} (${programs.length} programs, ` +

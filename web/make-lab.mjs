@@ -1,0 +1,89 @@
+// Makes the lab's folder: the npm packages the lab runs (every package
+// package-lock.json pins that is not only for the tests: the editor and
+// the compiler), each as its authors published it, at lab/<name>/; the
+// licenses of what @yowasp/clang holds and names none of
+// (licenses/llvm.txt, licenses/yowasp.txt); and lab.json beside the site,
+// which says whether the lab was made and, where it was, the import map
+// the page loads the editor with.
+//   node make-lab.mjs <web dir> <build web dir> <lab dir> <npm> <LLVM license>
+// The modules are installed with npm ci from package-lock.json into
+// <build web dir> where they are not already. Where that cannot be done
+// (no npm, no registry), the lab is left out, lab.json says why, and the
+// site is made without it.
+import { spawnSync } from 'node:child_process';
+import { copyFileSync, cpSync, existsSync, mkdirSync, readFileSync, rmSync,
+         writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+
+const [web, build, lab, npm, llvmLicense] = process.argv.slice(2);
+const said = join(dirname(lab), 'lab.json');
+const lock = JSON.parse(readFileSync(join(web, 'package-lock.json'), 'utf8'));
+const modules = join(build, 'node_modules');
+
+// The packages the lab ships, as the lockfile pins them.
+const packages = Object.entries(lock.packages)
+  .filter(([path, entry]) => path.startsWith('node_modules/') && !entry.dev)
+  .map(([path, entry]) => ({ name: path.slice('node_modules/'.length), ...entry }));
+
+function leaveOut(why) {
+  rmSync(lab, { recursive: true, force: true });
+  writeFileSync(said, `${JSON.stringify({ included: false, why }, null, 2)}\n`);
+  console.log(`The lab is not included: ${why}`);
+  process.exit(0);
+}
+
+// What npm installed is what the lockfile pins.
+const installed = () => packages.every((entry) => {
+  const file = join(modules, entry.name, 'package.json');
+  return existsSync(file) && JSON.parse(readFileSync(file, 'utf8')).version === entry.version;
+});
+
+if (!installed()) {
+  if (!npm) {
+    leaveOut('no npm was found to install the editor and the compiler with');
+  }
+  for (const file of ['package.json', 'package-lock.json']) {
+    copyFileSync(join(web, file), join(build, file));
+  }
+  const r = spawnSync(npm, ['ci', '--no-audit', '--no-fund', '--ignore-scripts'],
+                      { cwd: build, stdio: ['ignore', 'inherit', 'inherit'] });
+  if (r.status !== 0 || !installed()) {
+    leaveOut('npm could not install the editor and the compiler from the npm registry ' +
+             `(npm ci ${r.error ? r.error.message : `exited with status ${r.status}`})`);
+  }
+}
+
+rmSync(lab, { recursive: true, force: true });
+mkdirSync(join(lab, 'licenses'), { recursive: true });
+const imports = {};
+for (const entry of packages) {
+  const from = join(modules, entry.name);
+  cpSync(from, join(lab, entry.name), { recursive: true });
+  const manifest = JSON.parse(readFileSync(join(from, 'package.json'), 'utf8'));
+  // Each package's module entry point, as its package.json exports it.
+  const exported = manifest.exports?.['.'] ?? manifest.exports;
+  const entryPoint = exported?.import ?? exported?.default ?? manifest.module;
+  if (entryPoint) {
+    imports[entry.name] = `./lab/${entry.name}/${entryPoint.replace(/^\.\//, '')}`;
+  }
+}
+copyFileSync(llvmLicense, join(lab, 'licenses', 'llvm.txt'));
+copyFileSync(join(web, 'yowasp-license.txt'), join(lab, 'licenses', 'yowasp.txt'));
+
+// Each package for the lab's SPDX document (cmake/sbom.cmake): its
+// version, license, SHA-512 from the lockfile's integrity, where npm
+// fetched it and its source repository.
+const components = packages.map((entry) => {
+  const manifest = JSON.parse(readFileSync(join(modules, entry.name, 'package.json'), 'utf8'));
+  const sha512 = Buffer.from(entry.integrity.replace(/^sha512-/, ''), 'base64').toString('hex');
+  const repository = (manifest.repository?.url ?? manifest.repository ?? 'NOASSERTION')
+    .replace(/^git\+/, '');
+  // Where the lockfile does not say, the npm registry's address of it.
+  const resolved = entry.resolved ?? `https://registry.npmjs.org/${entry.name}/-/` +
+    `${entry.name.replace(/^@[^/]+\//, '')}-${entry.version}.tgz`;
+  return [entry.name, entry.version, entry.license, 'CONTAINS', sha512, resolved,
+          repository].join('|');
+});
+writeFileSync(join(dirname(lab), 'lab-components.txt'), `${components.join('\n')}\n`);
+writeFileSync(said, `${JSON.stringify({ included: true, imports }, null, 2)}\n`);
+console.log(`The lab: ${packages.length} packages in ${lab}`);

@@ -3,6 +3,7 @@
 // gives each its `t`), the trace test's checks of its traced build
 // (web/trace-test.mjs), and the WASI test's (web/wasi-test.mjs).
 import { spawnSync } from 'node:child_process';
+import { base64url } from '../web/lab-scenarios.mjs';
 
 // collabel's box, typed into as a person would (or pasted), then Run:
 // typed() returns the count of runs before, which ranAgain() waits past.
@@ -139,6 +140,27 @@ export const scenarios = [
     const reload = await page.reload();
     check('reload: HTTP 200', reload.status(), 200);
     await page.waitForSelector('body[data-ready="true"]');
+  }],
+  ['collabel: a link to an edit, its letters shifted by one, built and run without typing', async (t) => {
+    const { check, holds, lab, builtProgram } = t;
+    if (!lab.included()) {
+      return;
+    }
+    const main = builtProgram('collabel').sources.find((file) => file.path === 'collabel/main.cpp').text;
+    const letter = 'std::putchar(ch(letters[i]));';
+    holds('collabel: main.cpp writes each letter with ch()', main.includes(letter));
+    const shifted = main.replace(letter, 'std::putchar(ch(letters[i]) + 1);');
+    await t.visit(`${t.address}#lab=collabel&main.cpp=${base64url(shifted)}`, async (other) => {
+      await lab.settled('collabel', ['checked', 'failed'], other);
+      const said = await lab.said('collabel', other);
+      check('collabel, letters shifted, from a link: built and run', said.state, 'checked');
+      check('collabel, letters shifted, from a link: the edit in the editor',
+            await lab.text('collabel', 'collabel/main.cpp', other), shifted);
+      check('collabel, letters shifted, from a link: said to differ from the expected output', said.verdict,
+            '✗ Your build\'s output differs from the expected output.');
+      holds(`collabel, letters shifted: its output (${said.out}) beside the expected (${said.expected})`,
+            said.out !== said.expected && said.out.length === said.expected.length);
+    });
   }],
 ];
 

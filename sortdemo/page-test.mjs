@@ -1,7 +1,9 @@
 // sortdemo's checks of the page: the browser test's scenarios, run in
 // Chromium and Firefox ESR on the site as it unpacks (web/browser-test.mjs
 // gives each its `t`), and the trace test's checks of its traced build
-// (web/trace-test.mjs).
+// (web/trace-test.mjs); and its lab's scenarios (lab-test.mjs).
+
+import { scenarios as lab } from './lab-test.mjs';
 
 export const scenarios = [
   ["sortdemo's contracts and their proof", async (t) => {
@@ -243,6 +245,7 @@ export const scenarios = [
     await page.click('#sortdemo .list-form button[type="button"]');
     await page.waitForFunction(() => document.querySelector('#sortdemo .picture .problem').hidden);
   }],
+  ...lab,
 ];
 
 // The picture drawn whole, for the checks that read every part of the page.

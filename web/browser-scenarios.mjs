@@ -9,6 +9,7 @@
 import { cpSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import process from 'node:process';
+import { scenarios as labScenarios } from './lab-scenarios.mjs';
 
 // The copies of the site that break it, each given the names of the
 // programs to break: the first two, or the first twice where there is one.
@@ -321,4 +322,5 @@ export const after = [
     holds('opened as a file: says to serve it over http',
           (await text('#notice')).includes('Serve this folder over http'));
   }],
+  ...labScenarios,
 ];

@@ -8,24 +8,26 @@
 // hide the ones after it, and a failed check from a program's file names
 // that file. Saves screenshots in <screenshots>.
 //   node browser-test.mjs chromium|firefox <site tarball> <programs.txt>
-//        <wasi-run.mjs> <screenshots> [<npm>]
+//        <wasi-run.mjs> <screenshots> [<npm> [<lab tarball>]]
+// The lab tarball, where it was made, is unpacked into the site.
 // Installs puppeteer-core and axe-core with npm (package-lock.json) beside
 // itself where they are missing. Exits 77, saying why, where there is no
 // such browser or the modules cannot be had; with
 // EXERCISES_BROWSER_TESTS_REQUIRED=1 (CI) those fail instead.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { closeSync, cpSync, existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, readdirSync,
-         rmSync, writeFileSync } from 'node:fs';
+         rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize } from 'node:path';
 import process from 'node:process';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { after, axe, before, broken, victims } from './browser-scenarios.mjs';
+import { labTools } from './lab-scenarios.mjs';
 
 // `node browser-test.mjs modules <npm>` only installs the modules, for the
 // browsers' tests to share.
-const [which, tarball, programsFile, runner, shots, npm] = process.argv[2] === 'modules'
+const [which, tarball, programsFile, runner, shots, npm, labTarball] = process.argv[2] === 'modules'
   ? ['modules', null, null, null, null, process.argv[3]] : process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -109,6 +111,10 @@ for (const [name, breakIt] of Object.entries(broken)) {
   cpSync(site, join(work, name), { recursive: true });
   breakIt(join(work, name), victims(programs));
 }
+// The lab in the site alone, not in its broken copies.
+if (labTarball && existsSync(labTarball)) {
+  execFileSync('tar', ['-xzf', labTarball, '-C', work]);
+}
 
 // What the program writes for `input`, run under Node.js's WASI. The input
 // goes through a file: a program that stops reading early never meets a
@@ -131,6 +137,10 @@ function expected(name, input) {
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
                 '.json': 'application/json', '.wasm': 'application/wasm' };
 const stalled = [];
+// What the server sent of the lab, and of its compiler, in bytes; and,
+// while `hold` is set, the compiler's files held back (as a slow network
+// would).
+const lab = { sent: 0, compiler: 0, hold: false };
 const server = createServer((request, response) => {
   const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
   const [, first] = path.split('/');
@@ -151,11 +161,27 @@ const server = createServer((request, response) => {
     }
     return;
   }
+  if (lab.hold && path.startsWith('/lab/@yowasp/')) {
+    stalled.push(response);
+    return;
+  }
   // /plain/ serves main.js as text, which a browser does not run.
   const type = first === 'plain' && file.endsWith('main.js') ? 'text/plain'
     : types[extname(file)] ?? 'text/plain';
-  response.writeHead(200, { 'Content-Type': type });
-  response.end(readFileSync(file));
+  // The lab's files as a static server sends them: with their time, and
+  // 304 where the browser has them already.
+  const modified = statSync(file).mtime.toUTCString();
+  if (path.startsWith('/lab/') && request.headers['if-modified-since'] === modified) {
+    response.writeHead(304).end();
+    return;
+  }
+  const bytes = readFileSync(file);
+  if (path.startsWith('/lab/')) {
+    lab.sent += bytes.length;
+    lab.compiler += path.startsWith('/lab/@yowasp/') ? bytes.length : 0;
+  }
+  response.writeHead(200, { 'Content-Type': type, 'Last-Modified': modified });
+  response.end(bytes);
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const address = `http://127.0.0.1:${server.address().port}/`;
@@ -244,6 +270,7 @@ function stepping(t) {
 async function tools(first) {
   const t = {
     page: first, which, browser, address, site, programs, built, pageTests, axeSource, requests,
+    served: lab,
     check, holds, expected,
     version: /^exercises-(.*)-web\.tar\.gz$/.exec(tarball.split('/').pop())[1],
     steppers: built.programs.filter((program) => program.picture),
@@ -301,7 +328,7 @@ async function tools(first) {
       }
     },
   };
-  return Object.assign(t, stepping(t));
+  return Object.assign(t, stepping(t), { lab: labTools(t) });
 }
 
 // The scheme a page prefers: Chromium emulates it; Firefox over WebDriver

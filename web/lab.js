@@ -28,6 +28,7 @@ function loadCompiler(progress) {
     if (data.progress) {
       listeners.forEach((listener) => listener(data.progress));
     } else if (data.loaded) {
+      compiler.loaded = true;
       settle.resolve(worker);
     } else if (data.error) {
       compiler = null;
@@ -136,69 +137,76 @@ export function linkedEdits(program, hash) {
   return { files };
 }
 
-export async function openLab({ program, section, use, requests }) {
-  const cm = await import('codemirror');
-  const { cpp } = await import('@codemirror/lang-cpp');
-  const { oneDark } = await import('@codemirror/theme-one-dark');
-  const { lintGutter, setDiagnostics } = await import('@codemirror/lint');
-  const { Compartment } = await import('@codemirror/state');
+// The lab's panel in the program's section: the compiler's progress, the
+// editors, the controls and what the last build said.
+function panel(program, section, actions) {
+  const ui = {
+    status: element('p', { class: 'lab-status', role: 'status', 'aria-live': 'polite' }),
+    problem: problemBox(),
+    bar: element('progress', { max: '1', value: '0', 'aria-label': 'The compiler fetched' }),
+    fetched: element('span', { class: 'lab-fetched' }),
+    editors: element('div', { class: 'lab-editors' }),
+    diagnostics: element('ul', { class: 'lab-diagnostics', 'aria-label': 'What Clang said' }),
+    log: element('pre', { class: 'lab-log', tabindex: '0', hidden: '' }),
+    check: element('p', { class: 'lab-check' }),
+    linkNote: element('p', { class: 'lab-link', hidden: '' }),
+    build: button(`Build and run your ${program.name}`, actions.build),
+  };
+  ui.loading = element('p', { class: 'lab-loading' }, ui.bar, ' ', ui.fetched, ' ',
+                       button('Cancel', () => compiler?.cancel()));
+  section.querySelector('.lab').replaceChildren(
+    element('h3', {}, `Your ${program.name}: edit, build and run it`),
+    ui.loading, ui.problem, ui.editors,
+    element('p', { class: 'lab-controls' }, ui.build, ' ',
+            button('Reset to the project\'s source', actions.reset), ' ',
+            button('Copy link', actions.copy)),
+    ui.linkNote, ui.status, ui.check, ui.diagnostics, ui.log);
+  return ui;
+}
 
-  const place = section.querySelector('.lab');
-  const status = element('p', { class: 'lab-status', role: 'status', 'aria-live': 'polite' });
-  const problem = problemBox();
-  const bar = element('progress', { max: '1', value: '0', 'aria-label': 'The compiler fetched' });
-  const fetched = element('span', { class: 'lab-fetched' });
-  const cancel = button('Cancel', () => compiler?.cancel());
-  const loading = element('p', { class: 'lab-loading' }, bar, ' ', fetched, ' ', cancel);
-  const editors = element('div', { class: 'lab-editors' });
-  const diagnostics = element('ul', { class: 'lab-diagnostics', 'aria-label': 'What Clang said' });
-  const log = element('pre', { class: 'lab-log', tabindex: '0', hidden: '' });
-  const check = element('p', { class: 'lab-check' });
-  const linkNote = element('p', { class: 'lab-link', hidden: '' });
-  const build = button(`Build and run your ${program.name}`, () => rebuild());
-  const reset = button('Reset to the project\'s source', () => resetAll());
-  const copy = button('Copy link', () => copyLink());
-  place.replaceChildren(element('h3', {}, `Your ${program.name}: edit, build and run it`),
-                        loading, problem, editors,
-                        element('p', { class: 'lab-controls' }, build, ' ', reset, ' ', copy),
-                        linkNote, status, check, diagnostics, log);
-
-  // One editor a source file, each with its text as the learner left it.
+// One editor a source file (headers folded), each with its text as the
+// learner left it, kept as it changes; the scheme's theme follows the
+// browser's.
+function editorsOf(program, ui, { cm, cpp, oneDark, lintGutter, Compartment }) {
   const dark = window.matchMedia('(prefers-color-scheme: dark)');
   const views = new Map();
   const kept = stored(program);
-  const save = () => {
-    const changed = {};
-    for (const file of program.sources) {
-      const text = views.get(file.path).state.doc.toString();
-      if (text !== file.text) {
-        changed[file.path] = text;
+  const editors = {
+    views,
+    texts: () => Object.fromEntries(program.sources.map((file) =>
+      [file.path, views.get(file.path).view.state.doc.toString()])),
+    setText(path, text) {
+      const { view } = views.get(path);
+      view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
+    },
+    // The files that differ from the project's, kept in the browser.
+    save() {
+      const texts = editors.texts();
+      const changed = Object.fromEntries(program.sources
+        .filter((file) => texts[file.path] !== file.text).map((file) => [file.path, texts[file.path]]));
+      try {
+        localStorage.setItem(storeKey(program), JSON.stringify(changed));
+      } catch {
+        // A browser that keeps nothing keeps no edits across reloads.
       }
-    }
-    try {
-      localStorage.setItem(storeKey(program), JSON.stringify(changed));
-    } catch {
-      // A browser that keeps nothing keeps no edits across reloads.
-    }
-    return changed;
+      return changed;
+    },
   };
   for (const file of program.sources) {
     const theme = new Compartment();
     const holder = element('div', { class: 'lab-editor', 'data-file': file.path });
-    const label = `${file.path}, editable`;
-    // Headers start folded: the code to edit is in the .cpp files.
     const fold = element('details', { class: 'lab-file' }, element('summary', {}, file.path), holder);
     fold.open = file.path.endsWith('.cpp');
-    editors.append(fold);
+    ui.editors.append(fold);
     const view = new cm.EditorView({
       doc: kept[file.path] ?? file.text,
       parent: holder,
       extensions: [
         cm.basicSetup, cpp(), lintGutter(), theme.of(dark.matches ? oneDark : []),
-        cm.EditorView.contentAttributes.of({ 'aria-label': label }),
+        cm.EditorView.contentAttributes.of({ 'aria-label': `${file.path}, editable` }),
         cm.EditorView.updateListener.of((update) => {
           if (update.docChanged) {
-            save();
+            editors.save();
           }
         }),
       ],
@@ -206,180 +214,200 @@ export async function openLab({ program, section, use, requests }) {
     dark.addEventListener('change', () => view.dispatch({
       effects: theme.reconfigure(dark.matches ? oneDark : []),
     }));
-    views.set(file.path, { view, holder, get state() { return view.state; } });
+    views.set(file.path, { view, holder, fold });
   }
-  const texts = () => Object.fromEntries(program.sources.map((file) =>
-    [file.path, views.get(file.path).state.doc.toString()]));
-  const setText = (path, text) => {
-    const { view } = views.get(path);
-    view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
-  };
+  return editors;
+}
 
-  function mark(found) {
-    for (const [path, { view, holder }] of views) {
-      const mine = found.filter((d) => d.file === path);
-      const doc = view.state.doc;
-      view.dispatch(setDiagnostics(view.state, mine.map((d) => {
-        const line = doc.line(Math.min(Math.max(d.line, 1), doc.lines));
-        const from = Math.min(line.from + d.column - 1, line.to);
-        return { from, to: Math.max(from, line.to), severity: d.kind === 'warning' ? 'warning' : 'error',
-                 message: d.message };
-      })));
-      holder.dataset.marked = mine.map((d) => d.line).join(' ');
-    }
-    diagnostics.replaceChildren(...found.map((d) => {
-      const item = element('li', { class: d.kind === 'warning' ? 'warning' : 'error' });
-      if (views.has(d.file)) {
-        item.append(button(d.text, () => {
-          const { view } = views.get(d.file);
-          const line = view.state.doc.line(Math.min(d.line, view.state.doc.lines));
-          view.dispatch({ selection: { anchor: Math.min(line.from + d.column - 1, line.to) },
-                          scrollIntoView: true });
-          view.focus();
-        }));
-      } else {
-        item.append(d.text);
-      }
-      return item;
-    }));
+// Clang's errors and warnings marked on their lines, and listed: each a
+// button that puts the cursor where it points.
+function mark(lab, found) {
+  for (const [path, { view, holder, fold }] of lab.editors.views) {
+    const mine = found.filter((d) => d.file === path);
+    const doc = view.state.doc;
+    view.dispatch(lab.setDiagnostics(view.state, mine.map((d) => {
+      const line = doc.line(Math.min(Math.max(d.line, 1), doc.lines));
+      const from = Math.min(line.from + d.column - 1, line.to);
+      return { from, to: Math.max(from, line.to), severity: d.kind === 'warning' ? 'warning' : 'error',
+               message: d.message };
+    })));
+    holder.dataset.marked = mine.map((d) => d.line).join(' ');
+    fold.open ||= mine.length > 0;
   }
+  lab.ui.diagnostics.replaceChildren(...found.map((d) => {
+    const item = element('li', { class: d.kind === 'warning' ? 'warning' : 'error' });
+    const target = lab.editors.views.get(d.file);
+    item.append(target ? button(d.text, () => {
+      const { view, fold } = target;
+      fold.open = true;
+      const line = view.state.doc.line(Math.min(Math.max(d.line, 1), view.state.doc.lines));
+      view.dispatch({ selection: { anchor: Math.min(line.from + d.column - 1, line.to) },
+                      scrollIntoView: true });
+      view.focus();
+    }) : d.text);
+    return item;
+  }));
+}
 
-  async function checked(checkModule, answer) {
-    if (!checkModule) {
-      check.textContent = `${program.name} has no check of the exercise in this build.`;
-      return;
-    }
-    const input = program.lab.checkReads ? answer.out ?? new Uint8Array() : new Uint8Array();
-    const result = await requests('lab-check', { module: checkModule, name: `${program.name}_lab_check`, input });
-    const said = decoder.decode(result.out ?? new Uint8Array()).trim();
-    check.className = 'lab-check';
-    if (result.timeout || result.error || result.trapped !== undefined) {
-      check.textContent = `✗ The check did not finish: ${result.timeout ? 'it ran past the time limit'
-        : result.error ?? `it stopped (${result.trapped})`}.`;
-      check.classList.add('differs');
-    } else if (result.status === 0) {
-      check.textContent = `✓ The check of the exercise held: ${said}`;
-      check.classList.add('same');
-    } else {
-      check.textContent = `✗ The check of the exercise failed: ${said}`;
-      check.classList.add('differs');
-    }
+// The check of the exercise (the program's lab_check, built with the
+// learner's code) run, on what the learner's build wrote where it reads
+// that, and its verdict said.
+async function checked(lab, checkModule, answer) {
+  const { program, ui } = lab;
+  ui.check.className = 'lab-check';
+  if (!checkModule) {
+    ui.check.textContent = `${program.name} has no check of the exercise in this build.`;
+    return;
   }
+  const input = program.lab.checkReads ? answer.out ?? new Uint8Array() : new Uint8Array();
+  const result = await lab.requests('lab-check', { module: checkModule, name: `${program.name}_lab_check`, input });
+  const said = decoder.decode(result.out ?? new Uint8Array()).trim();
+  const held = result.status === 0;
+  ui.check.textContent = result.timeout || result.error || result.trapped !== undefined
+    ? `✗ The check did not finish: ${result.timeout ? 'it ran past the time limit'
+      : result.error ?? `it stopped (${result.trapped})`}.`
+    : `${held ? '✓ The check of the exercise held' : '✗ The check of the exercise failed'}: ${said}`;
+  ui.check.classList.add(held ? 'same' : 'differs');
+}
 
-  async function rebuild() {
-    build.disabled = true;
-    say(problem, null);
-    check.textContent = '';
-    status.textContent = 'Waiting for the compiler…';
-    const worker = await fetchCompiler();
-    if (!worker) {
-      build.disabled = false;
-      return;
-    }
-    const files = { ...program.lab.files, ...texts() };
-    status.textContent = `Compiling your ${program.name}…`;
-    const started = performance.now();
-    const answer = await compile(worker, { build: { lab: program.lab, files } });
-    const took = `${number(Math.round(performance.now() - started))} ms`;
-    const found = diagnosticsOf(answer.log ?? '');
-    mark(found);
-    log.textContent = answer.log ?? '';
-    log.hidden = !answer.log;
-    build.disabled = false;
-    if (answer.error) {
-      say(problem, `Your ${program.name} could not be built: ${answer.error}`);
-      status.textContent = '';
-      return;
-    }
-    if (answer.failed) {
-      const errors = found.filter((d) => d.kind !== 'warning').length;
-      status.textContent = `Clang stopped after ${took}: ${counted(errors, 'error')}, below. ` +
-        'The section still shows the last build that compiled.';
-      section.dataset.lab = 'failed';
-      return;
-    }
-    status.textContent = `Built in ${took}${found.length ? `, with ${counted(found.length, 'warning')}` : ''}: ` +
-      `running your ${program.name}…`;
-    const modules = Object.fromEntries(await Promise.all(Object.entries(answer.wasm)
-      .map(async ([name, bytes]) => [name, await WebAssembly.compile(bytes)])));
-    const sources = program.sources.map((file) => ({ ...file, text: files[file.path] }));
-    const ran = await use({
-      module: modules.program,
-      trace: modules.trace && answer.map ? { module: modules.trace, map: answer.map } : null,
-      sources,
+// The compiler, fetched where it has not been, its progress in bytes:
+// its Worker, or null where it could not be had (said).
+async function fetchCompiler({ ui }) {
+  if (compiler?.loaded) {
+    return compiler.ready;
+  }
+  ui.status.textContent = 'Fetching the compiler…';
+  ui.loading.hidden = false;
+  try {
+    const worker = await loadCompiler(({ done, total }) => {
+      ui.bar.max = total;
+      ui.bar.value = done;
+      ui.fetched.textContent = `The compiler: ${megabytes(done)} of ${megabytes(total)} fetched`;
     });
-    status.textContent = `Built in ${took}: the section shows your ${program.name}.`;
-    section.dataset.lab = 'built';
-    await checked(modules.check, ran ?? {});
-    section.dataset.lab = 'checked';
+    ui.status.textContent = 'The compiler is ready.';
+    return worker;
+  } catch (error) {
+    ui.status.textContent = '';
+    say(ui.problem, error.message === 'cancelled'
+      ? 'Fetching the compiler was cancelled. Build to fetch it again.'
+      : `The compiler could not be had: ${error.message}`);
+    return null;
+  } finally {
+    ui.loading.hidden = true;
   }
+}
 
-  async function resetAll() {
-    for (const file of program.sources) {
-      setText(file.path, file.text);
-    }
-    save();
-    mark([]);
-    log.hidden = true;
-    check.textContent = '';
-    status.textContent = `Back to the project's source: the section shows the project's ${program.name}.`;
-    section.dataset.lab = 'reset';
-    await use(null);
-    section.dataset.lab = 'back';
+// The learner's files built; where Clang stopped, said; where it did not,
+// shown in the section in place of the project's build, and checked.
+async function rebuild(lab) {
+  const { program, section, ui } = lab;
+  ui.build.disabled = true;
+  say(ui.problem, null);
+  ui.check.textContent = '';
+  const worker = await fetchCompiler(lab);
+  if (!worker) {
+    ui.build.disabled = false;
+    return;
   }
-
-  async function copyLink() {
-    const changed = save();
-    const params = new URLSearchParams({ lab: program.name });
-    for (const [path, text] of Object.entries(changed)) {
-      params.set(path.split('/').pop(), toBase64url(text));
-    }
-    const address = new URL(window.location.href);
-    address.hash = params.toString();
-    window.history.replaceState(null, '', address);
-    const link = element('a', { href: address.href }, address.href);
-    try {
-      await navigator.clipboard.writeText(address.href);
-      linkNote.replaceChildren(`Copied, and in the address: a link to your edit (${counted(Object.keys(changed).length, 'changed file')}): `, link);
-    } catch {
-      linkNote.replaceChildren('The browser did not let the page copy it; the address now holds it: ', link);
-    }
-    linkNote.hidden = false;
+  const files = { ...program.lab.files, ...lab.editors.texts() };
+  ui.status.textContent = `Compiling your ${program.name}…`;
+  section.dataset.lab = 'compiling';
+  const started = performance.now();
+  const answer = await compile(worker, { build: { lab: program.lab, files } });
+  const took = `${number(Math.round(performance.now() - started))} ms`;
+  const found = diagnosticsOf(answer.log ?? '');
+  mark(lab, found);
+  ui.log.textContent = answer.log ?? '';
+  ui.log.hidden = !answer.log;
+  ui.build.disabled = false;
+  if (answer.error || answer.failed) {
+    const errors = found.filter((d) => d.kind !== 'warning').length;
+    ui.status.textContent = answer.error
+      ? `Your ${program.name} could not be built: ${answer.error}`
+      : `Clang stopped after ${took}: ${counted(errors, 'error')}, below. ` +
+        'The section still shows the last build that compiled.';
+    section.dataset.lab = 'failed';
+    return;
   }
+  ui.status.textContent = `Built in ${took}${found.length ? `, with ${counted(found.length, 'warning')}` : ''}: ` +
+    `running your ${program.name}…`;
+  const modules = Object.fromEntries(await Promise.all(Object.entries(answer.wasm)
+    .map(async ([name, bytes]) => [name, await WebAssembly.compile(bytes)])));
+  const ran = await lab.use({
+    module: modules.program,
+    trace: modules.trace && answer.map ? { module: modules.trace, map: answer.map } : null,
+    sources: program.sources.map((file) => ({ ...file, text: files[file.path] })),
+  });
+  ui.status.textContent = `Built in ${took}: the section shows your ${program.name}.`;
+  section.dataset.lab = 'built';
+  await checked(lab, modules.check, ran ?? {});
+  section.dataset.lab = 'checked';
+}
 
-  // The edit a link holds, loaded in place of the kept one.
+async function resetAll(lab) {
+  const { program, section, ui } = lab;
+  for (const file of program.sources) {
+    lab.editors.setText(file.path, file.text);
+  }
+  lab.editors.save();
+  mark(lab, []);
+  ui.log.hidden = true;
+  ui.check.textContent = '';
+  ui.status.textContent = `Back to the project's source: the section shows the project's ${program.name}.`;
+  section.dataset.lab = 'reset';
+  await lab.use(null);
+  section.dataset.lab = 'back';
+}
+
+// A link to the learner's edit: in the address, and copied where the
+// browser lets the page.
+async function copyLink(lab) {
+  const changed = lab.editors.save();
+  const params = new URLSearchParams({ lab: lab.program.name });
+  for (const [path, text] of Object.entries(changed)) {
+    params.set(path.split('/').pop(), toBase64url(text));
+  }
+  const address = new URL(window.location.href);
+  address.hash = params.toString();
+  window.history.replaceState(null, '', address);
+  const link = element('a', { href: address.href }, address.href);
+  const files = counted(Object.keys(changed).length, 'changed file');
+  try {
+    await navigator.clipboard.writeText(address.href);
+    lab.ui.linkNote.replaceChildren(`Copied, and in the address: a link to your edit (${files}): `, link);
+  } catch {
+    lab.ui.linkNote.replaceChildren(`The browser did not let the page copy it; the address now holds a link to your edit (${files}): `, link);
+  }
+  lab.ui.linkNote.hidden = false;
+}
+
+// Opens the program's lab: its editors (with the edit the address holds,
+// or the one kept from a visit before), then fetches the compiler, and
+// builds at once where the address held an edit.
+export async function openLab({ program, section, use, requests }) {
+  const libraries = {
+    cm: await import('codemirror'),
+    ...await import('@codemirror/lang-cpp'),
+    ...await import('@codemirror/theme-one-dark'),
+    ...await import('@codemirror/lint'),
+    ...await import('@codemirror/state'),
+  };
+  const lab = { program, section, use, requests, setDiagnostics: libraries.setDiagnostics };
+  lab.ui = panel(program, section, {
+    build: () => rebuild(lab),
+    reset: () => resetAll(lab),
+    copy: () => copyLink(lab),
+  });
+  lab.editors = editorsOf(program, lab.ui, libraries);
   const linked = linkedEdits(program, window.location.hash);
   if (linked?.problem) {
-    say(problem, `The link's edit could not be read (${linked.problem}), so nothing was changed.`);
+    say(lab.ui.problem, `The link's edit could not be read (${linked.problem}), so nothing was changed.`);
   } else if (linked) {
     for (const [path, text] of Object.entries(linked.files)) {
-      setText(path, text);
+      lab.editors.setText(path, text);
     }
   }
-
-  // The compiler, fetched now, its progress in bytes.
-  async function fetchCompiler() {
-    status.textContent = 'Fetching the compiler…';
-    loading.hidden = false;
-    try {
-      const worker = await loadCompiler(({ done, total }) => {
-        bar.max = total;
-        bar.value = done;
-        fetched.textContent = `The compiler: ${megabytes(done)} of ${megabytes(total)} fetched`;
-      });
-      status.textContent = 'The compiler is ready.';
-      return worker;
-    } catch (error) {
-      status.textContent = '';
-      say(problem, error.message === 'cancelled'
-        ? 'Fetching the compiler was cancelled. Build to fetch it again.'
-        : `The compiler could not be had: ${error.message}`);
-      return null;
-    } finally {
-      loading.hidden = true;
-    }
-  }
-  if (await fetchCompiler() && linked && !linked.problem) {
-    await rebuild();
+  if (await fetchCompiler(lab) && linked && !linked.problem) {
+    await rebuild(lab);
   }
 }

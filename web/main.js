@@ -157,6 +157,9 @@ async function pictureOf(program, section, requests) {
     })() : null;
   const container = section.querySelector('.picture');
   container.replaceChildren();
+  for (const key of Object.keys(container.dataset)) {
+    delete container.dataset[key];
+  }
   let module;
   try {
     module = program.picture ? await import(`../${program.picture}`) : null;

@@ -9,11 +9,13 @@
 // The modules are installed with npm ci from package-lock.json into
 // <build web dir> where they are not already. Where that cannot be done
 // (no npm, no registry), the lab is left out, lab.json says why, and the
-// site is made without it.
+// site is made without it; with EXERCISES_LAB_REQUIRED=1 (CI), that fails
+// instead.
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, cpSync, existsSync, mkdirSync, readFileSync, rmSync,
          writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
+import process from 'node:process';
 
 const [web, build, lab, npm, llvmLicense] = process.argv.slice(2);
 const said = join(dirname(lab), 'lab.json');
@@ -26,6 +28,10 @@ const packages = Object.entries(lock.packages)
   .map(([path, entry]) => ({ name: path.slice('node_modules/'.length), ...entry }));
 
 function leaveOut(why) {
+  if (process.env.EXERCISES_LAB_REQUIRED === '1') {
+    console.error(`The lab could not be made, and EXERCISES_LAB_REQUIRED is 1: ${why}`);
+    process.exit(1);
+  }
   rmSync(lab, { recursive: true, force: true });
   writeFileSync(said, `${JSON.stringify({ included: false, why }, null, 2)}\n`);
   console.log(`The lab is not included: ${why}`);

@@ -1,0 +1,120 @@
+// The browser test's tools for the lab (web/lab.js), which a program's
+// page-test.mjs drives, and the lab's scenarios of the page as a whole:
+// where the lab is not in the site, a malformed link, a fetch cancelled,
+// edits kept across a reload that fetches the compiler no more.
+
+// The editor's text and changes go through CodeMirror's own view, as the
+// page's import map loads it.
+async function view(page, name, path, body, ...args) {
+  return page.evaluate(async (at, file, code, rest) => {
+    const { EditorView } = await import('@codemirror/view');
+    const holder = document.querySelector(`#${at} .lab-editor[data-file="${file}"]`);
+    const editor = EditorView.findFromDOM(holder.querySelector('.cm-editor'));
+    // eslint-disable-next-line no-new-func
+    return new Function('editor', 'holder', 'args', code)(editor, holder, rest);
+  }, name, path, body, args);
+}
+
+export function labTools(t) {
+  const tools = {
+    // Whether this site has the lab (the page says so where it has not).
+    included: () => t.built.lab.included,
+    // Opens `name`'s editor, and waits for the compiler or what stopped it.
+    open: async (name, page = t.page) => {
+      await page.click(`#${name} button.edit`);
+      await page.waitForFunction((at) => {
+        const lab = document.querySelector(`#${at} .lab`);
+        return lab.querySelector('.lab-status')?.textContent === 'The compiler is ready.' ||
+          !(lab.querySelector('.problem')?.hidden ?? true);
+      }, {}, name);
+      return tools.said(name, page);
+    },
+    // What the lab of `name` says.
+    said: (name, page = t.page) => page.$eval(`#${name}`, (section) => {
+      const lab = section.querySelector('.lab');
+      return {
+        state: section.dataset.lab,
+        status: lab.querySelector('.lab-status')?.textContent,
+        fetched: lab.querySelector('.lab-fetched')?.textContent,
+        problem: lab.querySelector('.problem')?.hidden ? '' : lab.querySelector('.problem')?.textContent,
+        check: lab.querySelector('.lab-check')?.textContent,
+        diagnostics: [...lab.querySelectorAll('.lab-diagnostics li')].map((li) => li.textContent),
+        marked: Object.fromEntries([...lab.querySelectorAll('.lab-editor')]
+          .map((holder) => [holder.dataset.file, holder.dataset.marked ?? ''])),
+        errorMarks: lab.querySelectorAll('.cm-lint-marker-error').length,
+        verdict: section.querySelector('.verdict').textContent,
+        out: section.querySelector('.stdout pre').textContent,
+        expected: section.querySelector('.expected pre').textContent,
+        link: lab.querySelector('.lab-link a')?.href ?? '',
+      };
+    }),
+    text: (name, path, page = t.page) => view(page, name, path, 'return editor.state.doc.toString();'),
+    // Selects `from` in the file's editor and types `to` over it, as a
+    // person would.
+    type: async (name, path, from, to, page = t.page) => {
+      const found = await view(page, name, path, `
+        const at = editor.state.doc.toString().indexOf(args[0]);
+        if (at < 0) return false;
+        holder.closest('details').open = true;
+        editor.dispatch({ selection: { anchor: at, head: at + args[0].length }, scrollIntoView: true });
+        editor.focus();
+        return true;`, from);
+      if (found) {
+        await page.keyboard.type(to);
+      }
+      return found;
+    },
+    // The line the cursor is on in the file's editor.
+    cursorLine: (name, path, page = t.page) => view(page, name, path,
+      'return editor.state.doc.lineAt(editor.state.selection.main.head).number;'),
+    // Clicks one of the lab's controls by its words, and waits for the
+    // section's lab state to become one of `states`.
+    press: async (name, words, states, page = t.page) => {
+      await page.$eval(`#${name} .lab`, (lab, w) => [...lab.querySelectorAll('button')]
+        .find((b) => b.textContent.startsWith(w)).click(), words);
+      await tools.settled(name, states, page);
+      return tools.said(name, page);
+    },
+    settled: (name, states, page = t.page) => page.waitForFunction((at, wanted) =>
+      wanted.includes(document.querySelector(`#${at}`).dataset.lab) &&
+      document.querySelector(`#${at}`).dataset.state === 'done', {}, name, states),
+  };
+  return tools;
+}
+
+// base64url of UTF-8 text, as a link to an edit holds it.
+export const base64url = (text) => Buffer.from(text, 'utf8').toString('base64url');
+
+export const scenarios = [
+  ['the lab where the site has none, or a link to an edit cannot be read', async (t) => {
+    const { check, holds, page, built } = t;
+    const lab = labTools(t);
+    if (!lab.included()) {
+      const absent = await page.$eval('#lab-absent', (p) => (p.hidden ? '' : p.textContent));
+      holds(`the page says the lab is not included (${absent})`,
+            absent.startsWith('The lab, which edits a program\'s source') &&
+            absent.includes(`is not included in this build: ${built.lab.why}`));
+      check('no Edit control without the lab', await page.$$eval('button.edit', (all) => all.length), 0);
+      return;
+    }
+    check('no word of a missing lab where it is included',
+          await page.$eval('#lab-absent', (p) => p.hidden), true);
+    const [first] = built.programs;
+    const source = first.sources.find((file) => file.path.endsWith('.cpp'));
+    const name = source.path.split('/').pop();
+    for (const [fragment, why] of [
+      [`lab=${first.name}&${name}=not*base64`, `${name}'s text is not base64url of UTF-8 text`],
+      [`lab=${first.name}&${name}=${base64url('x').slice(0, 1)}`, `${name}'s text is not base64url of UTF-8 text`],
+      [`lab=${first.name}&nosuch.cpp=${base64url('int main() {}')}`, `${first.name} has no source file named nosuch.cpp`],
+    ]) {
+      await t.visit(`${t.address}#${fragment}`, async (other) => {
+        await other.waitForFunction((at) => !document.querySelector(`#${at} .lab .problem`)?.hidden, {}, first.name);
+        const said = await lab.said(first.name, other);
+        check(`a malformed link (#${fragment}): said`, said.problem,
+              `The link's edit could not be read (${why}), so nothing was changed.`);
+        check(`a malformed link (#${fragment}): the source as it was`,
+              await lab.text(first.name, source.path, other), source.text);
+      });
+    }
+  }],
+];

@@ -13,17 +13,22 @@ function(exercises_normalize dir epoch)
                   COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
-# exercises_tar_gz(<dir> <output> <epoch> <members>... [AS <name>]):
+# exercises_tar_gz(<dir> <output> <epoch> <members>... [AS <name>]
+#                  [EXCLUDE <path>]):
 # normalizes the <members> of <dir> and packs them into <output>; with AS,
-# the one member is named <name> in the archive.
+# the one member is named <name> in the archive; with EXCLUDE, its <path>
+# is left out.
 function(exercises_tar_gz dir output epoch)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "" "AS" "")
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "AS;EXCLUDE" "")
   foreach(member IN LISTS arg_UNPARSED_ARGUMENTS)
     exercises_normalize(${dir}/${member} ${epoch})
   endforeach()
   set(rename "")
   if(arg_AS)
     set(rename --transform=s|^${arg_UNPARSED_ARGUMENTS}|${arg_AS}|)
+  endif()
+  if(arg_EXCLUDE)
+    list(APPEND rename --exclude=${arg_UNPARSED_ARGUMENTS}/${arg_EXCLUDE})
   endif()
   execute_process(COMMAND tar --sort=name --format=gnu --owner=0 --group=0
                           --numeric-owner ${rename}

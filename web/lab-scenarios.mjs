@@ -1,7 +1,7 @@
 // The browser test's tools for the lab (web/lab.js), which a program's
-// page-test.mjs drives, and the lab's scenarios of the page as a whole:
-// where the lab is not in the site, a malformed link, a fetch cancelled,
-// edits kept across a reload that fetches the compiler no more.
+// page-test.mjs drives, and the lab's scenarios of the page as a whole: a
+// fetch of the compiler cancelled, where the lab is not in the site, a
+// malformed link.
 
 // The editor's text and changes go through CodeMirror's own view, as the
 // page's import map loads it.
@@ -86,6 +86,40 @@ export function labTools(t) {
 export const base64url = (text) => Buffer.from(text, 'utf8').toString('base64url');
 
 export const scenarios = [
+  ['the compiler\'s fetch, cancelled', async (t) => {
+    const { check, holds, lab, served, built } = t;
+    if (!lab.included()) {
+      return;
+    }
+    const [first] = built.programs;
+    // A browser context of its own keeps nothing of the compiler yet; its
+    // files are held back until the fetch is cancelled.
+    const context = await t.page.browser().createBrowserContext();
+    served.hold = true;
+    try {
+      const page = await context.newPage();
+      page.setDefaultTimeout(120000);
+      await page.goto(t.address);
+      await page.waitForSelector('body[data-ready="true"]');
+      await page.click(`#${first.name} button.edit`);
+      await page.waitForFunction((at) => document.querySelector(`#${at} .lab-status`)?.textContent ===
+        'Fetching the compiler…', {}, first.name);
+      holds('while the compiler is fetched, its progress is shown',
+            await page.$eval(`#${first.name} .lab-loading`, (p) => !p.hidden && Boolean(p.querySelector('progress'))));
+      await page.$eval(`#${first.name} .lab-loading`, (p) => [...p.querySelectorAll('button')]
+        .find((b) => b.textContent === 'Cancel').click());
+      await page.waitForFunction((at) => !document.querySelector(`#${at} .lab .problem`).hidden, {}, first.name);
+      const said = await lab.said(first.name, page);
+      check('the fetch cancelled: said', said.problem,
+            'Fetching the compiler was cancelled. Build to fetch it again.');
+      check('the fetch cancelled: its progress gone', await page.$eval(`#${first.name} .lab-loading`, (p) => p.hidden), true);
+      holds('the fetch cancelled: the page goes on (its Build control usable)',
+            await page.$eval(`#${first.name} .lab-controls button`, (b) => !b.disabled));
+    } finally {
+      served.hold = false;
+      await context.close();
+    }
+  }],
   ['the lab where the site has none, or a link to an edit cannot be read', async (t) => {
     const { check, holds, page, built } = t;
     const lab = labTools(t);

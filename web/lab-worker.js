@@ -1,7 +1,7 @@
 // The lab's compiler, off the page's main thread: LLVM's Clang, LLD and
 // tools as @yowasp/clang builds them for WebAssembly, from the lab's
 // folder beside the site (lab/, its own tarball). Messages:
-//   { load: true }    fetches the compiler, answering { progress: { done,
+//   { load: { version } }    fetches the compiler, answering { progress: { done,
 //     total } } (bytes) as it comes, then { loaded: true }, or { error }
 //     where it cannot be had;
 //   { build: { lab, files } }    builds a program's lab builds from the
@@ -14,7 +14,40 @@ const bundle = new URL('../lab/@yowasp/clang/gen/bundle.js', import.meta.url);
 let clang = null;
 let build = null;
 
-async function load() {
+// The compiler's files kept in the browser's Cache Storage, named by its
+// version, as the HTTP cache may not keep files this big (Firefox keeps
+// none over 50 MB): a reload fetches none of them again. @yowasp/clang
+// fetches them with the global fetch, which this wraps before it loads.
+function keepCompiler(version) {
+  const plain = self.fetch.bind(self);
+  const name = `exercises-lab-${version}`;
+  self.fetch = async (input, init) => {
+    const url = new URL(input instanceof Request ? input.url : input, self.location.href);
+    let cache = null;
+    try {
+      if (url.pathname.startsWith(new URL('./', bundle).pathname)) {
+        cache = await caches.open(name);
+      }
+    } catch {
+      // No Cache Storage here (a private window may have none).
+    }
+    const kept = await cache?.match(url);
+    if (kept) {
+      return kept;
+    }
+    const response = await plain(input, init);
+    if (cache && response.ok) {
+      cache.put(url, response.clone()).catch(() => {});
+    }
+    return response;
+  };
+  // What an older compiler left.
+  caches.keys().then((names) => names.filter((other) => other.startsWith('exercises-lab-') && other !== name)
+    .forEach((other) => caches.delete(other))).catch(() => {});
+}
+
+async function load(version) {
+  keepCompiler(version);
   try {
     clang = await import(bundle.href);
   } catch (error) {
@@ -32,7 +65,7 @@ async function load() {
 self.onmessage = async ({ data }) => {
   try {
     if (data.load) {
-      await load();
+      await load(data.load.version);
       self.postMessage({ loaded: true });
     } else if (data.build) {
       const { lab, files } = data.build;

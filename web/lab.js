@@ -13,7 +13,7 @@ const decoder = new TextDecoder();
 // The compiler's Worker, one for the page, fetched on the first Edit.
 let compiler = null;
 
-function loadCompiler(progress) {
+function loadCompiler(version, progress) {
   if (compiler) {
     compiler.listeners.add(progress);
     return compiler.ready;
@@ -42,7 +42,7 @@ function loadCompiler(progress) {
     worker.terminate();
     settle.reject(new Error(`the compiler's worker (lab-worker.js) failed: ${event.message || 'it did not load'}`));
   };
-  worker.postMessage({ load: true });
+  worker.postMessage({ load: { version } });
   compiler = {
     ready,
     listeners,
@@ -272,14 +272,14 @@ async function checked(lab, checkModule, answer) {
 
 // The compiler, fetched where it has not been, its progress in bytes:
 // its Worker, or null where it could not be had (said).
-async function fetchCompiler({ ui }) {
+async function fetchCompiler({ ui, compilerVersion }) {
   if (compiler?.loaded) {
     return compiler.ready;
   }
   ui.status.textContent = 'Fetching the compiler…';
   ui.loading.hidden = false;
   try {
-    const worker = await loadCompiler(({ done, total }) => {
+    const worker = await loadCompiler(compilerVersion, ({ done, total }) => {
       ui.bar.max = total;
       ui.bar.value = done;
       ui.fetched.textContent = `The compiler: ${megabytes(done)} of ${megabytes(total)} fetched`;
@@ -384,7 +384,7 @@ async function copyLink(lab) {
 // Opens the program's lab: its editors (with the edit the address holds,
 // or the one kept from a visit before), then fetches the compiler, and
 // builds at once where the address held an edit.
-export async function openLab({ program, section, use, requests }) {
+export async function openLab({ program, section, use, requests, compilerVersion }) {
   const libraries = {
     cm: await import('codemirror'),
     ...await import('@codemirror/lang-cpp'),
@@ -392,7 +392,7 @@ export async function openLab({ program, section, use, requests }) {
     ...await import('@codemirror/lint'),
     ...await import('@codemirror/state'),
   };
-  const lab = { program, section, use, requests, setDiagnostics: libraries.setDiagnostics };
+  const lab = { program, section, use, requests, compilerVersion, setDiagnostics: libraries.setDiagnostics };
   lab.ui = panel(program, section, {
     build: () => rebuild(lab),
     reset: () => resetAll(lab),

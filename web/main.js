@@ -353,7 +353,7 @@ async function start(program, section, site) {
   }
   await run();
   if (site.lab.included) {
-    labControl(program, section, requests, async (learner) => {
+    labControl(program, section, { requests, compilerVersion: site.lab.compiler }, async (learner) => {
       built = learner
         ? { program: { ...program, sources: learner.sources, trace: learner.trace, learner: true },
             module: learner.module }
@@ -367,7 +367,7 @@ async function start(program, section, site) {
 
 // The lab's Edit control (web/lab.js, loaded on the first click), opened
 // at once where the address holds an edit of this program.
-function labControl(program, section, requests, use) {
+function labControl(program, section, { requests, compilerVersion }, use) {
   const place = section.querySelector('.lab');
   const open = document.createElement('button');
   open.type = 'button';
@@ -378,7 +378,7 @@ function labControl(program, section, requests, use) {
     open.disabled = true;
     try {
       const { openLab } = await import('./lab.js');
-      await openLab({ program, section, requests, use });
+      await openLab({ program, section, requests, use, compilerVersion });
     } catch (error) {
       open.disabled = false;
       fail(section, 'The lab could not be opened', error.message);

@@ -2,10 +2,11 @@
 // package-lock.json pins that is not only for the tests: the editor and
 // the compiler), each as its authors published it, at lab/<name>/; the
 // licenses of what @yowasp/clang holds and names none of
-// (licenses/llvm.txt, licenses/yowasp.txt); and lab.json beside the site,
-// which says whether the lab was made and, where it was, the import map
-// the page loads the editor with.
-//   node make-lab.mjs <web dir> <build web dir> <lab dir> <npm> <LLVM license>
+// (licenses/llvm.txt, licenses/yowasp.txt); and lab.json, which says
+// whether the lab was made and, where it was, the import map the page
+// loads the editor with and the compiler's version.
+//   node make-lab.mjs <web dir> <build web dir> <lab dir> <lab.json> <npm>
+//        <LLVM license>
 // The modules are installed with npm ci from package-lock.json into
 // <build web dir> where they are not already. Where that cannot be done
 // (no npm, no registry), the lab is left out, lab.json says why, and the
@@ -17,8 +18,7 @@ import { copyFileSync, cpSync, existsSync, mkdirSync, readFileSync, rmSync,
 import { dirname, join } from 'node:path';
 import process from 'node:process';
 
-const [web, build, lab, npm, llvmLicense] = process.argv.slice(2);
-const said = join(dirname(lab), 'lab.json');
+const [web, build, lab, said, npm, llvmLicense] = process.argv.slice(2);
 const lock = JSON.parse(readFileSync(join(web, 'package-lock.json'), 'utf8'));
 const modules = join(build, 'node_modules');
 
@@ -90,6 +90,8 @@ const components = packages.map((entry) => {
   return [entry.name, entry.version, entry.license, 'CONTAINS', sha512, resolved,
           repository].join('|');
 });
-writeFileSync(join(dirname(lab), 'lab-components.txt'), `${components.join('\n')}\n`);
-writeFileSync(said, `${JSON.stringify({ included: true, imports }, null, 2)}\n`);
+writeFileSync(join(dirname(said), 'lab-components.txt'), `${components.join('\n')}\n`);
+// The compiler's version names what the browser keeps of it.
+const compiler = packages.find((entry) => entry.name === '@yowasp/clang').version;
+writeFileSync(said, `${JSON.stringify({ included: true, compiler, imports }, null, 2)}\n`);
 console.log(`The lab: ${packages.length} packages in ${lab}`);

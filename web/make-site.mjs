@@ -22,7 +22,11 @@ import process from 'node:process';
 const [configFile, groff] = process.argv.slice(2);
 const config = JSON.parse(readFileSync(configFile, 'utf8'));
 const site = config.site;
-rmSync(site, { recursive: true, force: true });
+// Everything made before, but the lab (make-lab.mjs makes it there).
+mkdirSync(site, { recursive: true });
+for (const entry of readdirSync(site).filter((name) => name !== 'lab')) {
+  rmSync(join(site, entry), { recursive: true, force: true });
+}
 mkdirSync(join(site, 'licenses'), { recursive: true });
 mkdirSync(join(site, 'web'));
 
@@ -179,7 +183,7 @@ writeFileSync(join(site, 'programs.json'), `${JSON.stringify({
   version: config.version,
   tarball: config.tarball,
   licenses: licenses.map((file) => `licenses/${file}`),
-  lab: { included: lab.included, why: lab.why ?? null },
+  lab: { included: lab.included, why: lab.why ?? null, compiler: lab.compiler ?? null },
   programs,
 }, null, 1)}\n`);
 console.log(`Site: ${site} (${programs.length} programs, ` +

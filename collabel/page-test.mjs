@@ -160,6 +160,8 @@ export const scenarios = [
             '✗ Your build\'s output differs from the expected output.');
       holds(`collabel, letters shifted: its output (${said.out}) beside the expected (${said.expected})`,
             said.out !== said.expected && said.out.length === said.expected.length);
+      check('collabel, letters shifted: its check failed, naming the first label wrong', said.check,
+            '✗ The check of the exercise failed: for 1 it wrote "B", the label of 2');
     });
   }],
 ];

@@ -51,6 +51,8 @@ export const scenarios = [
           said.out !== '' && said.out !== said.expected && said.expected.startsWith('1 2 5 6'));
     holds('sortdemo, pos + 2: the edited line counted beside the source',
           (await t.ran('sortdemo', broken)).some((count) => /^\d/.test(count)));
+    holds('sortdemo, pos + 2: its traced run its own, not the page\'s',
+          (await traced(page)).steps.join('\n') !== project.steps.join('\n'));
 
     await lab.type('sortdemo', sortFile, 'pos + 2, hi);', 'pos + 1, hi)');
     said = await lab.press('sortdemo', 'Build and run', ['checked', 'failed']);

@@ -1,7 +1,8 @@
 // The browser test's tools for the lab (web/lab.js), which a program's
-// page-test.mjs drives, and the lab's scenarios of the page as a whole: a
-// fetch of the compiler cancelled, where the lab is not in the site, a
-// malformed link.
+// page-test.mjs drives, and the lab's scenarios of the page as a whole:
+// every program's own source built in the page, the lab in the dark scheme
+// and at a phone's width, an edit that traps or never ends, a fetch of the
+// compiler cancelled, where the lab is not in the site, a malformed link.
 
 // The editor's text and changes go through CodeMirror's own view, as the
 // page's import map loads it.
@@ -85,7 +86,100 @@ export function labTools(t) {
 // base64url of UTF-8 text, as a link to an edit holds it.
 export const base64url = (text) => Buffer.from(text, 'utf8').toString('base64url');
 
+// In a page of its own where a run may take `limit` seconds, the address
+// `href` opened and body(page) run.
+async function limited(t, limit, href, body) {
+  const page = await t.page.browser().newPage();
+  page.setDefaultTimeout(180000);
+  await page.evaluateOnNewDocument((seconds) => { globalThis.exercisesTimeLimit = seconds; }, limit);
+  try {
+    await page.goto(href);
+    await page.waitForSelector('body[data-ready="true"]');
+    await body(page);
+  } finally {
+    await page.close();
+  }
+}
+
 export const scenarios = [
+  ['every program\'s lab: its own source built, run and checked in the page', async (t) => {
+    const { check, holds, lab, built } = t;
+    if (!lab.included()) {
+      return;
+    }
+    await t.open(t.address);
+    for (const program of built.programs) {
+      await lab.open(program.name);
+      const said = await lab.press(program.name, 'Build and run', ['checked', 'failed']);
+      check(`${program.name}, its own source built in the page: its output matches`, said.verdict,
+            '✓ Your build\'s output matches the expected output.');
+      holds(`${program.name}, its own source built in the page: its check (${said.check})`, program.lab.builds.check
+        ? said.check.startsWith('✓ The check of the exercise held: ')
+        : said.check === `${program.name} has no check of the exercise in this build.`);
+    }
+  }],
+  ['the lab, readable: in the dark scheme with Clang\'s errors shown, and at a phone\'s width', async (t) => {
+    const { check, holds, lab, built } = t;
+    if (!lab.included()) {
+      return;
+    }
+    const [first] = built.programs;
+    const source = first.sources.find((file) => file.path.endsWith('.cpp'));
+    await t.inScheme('dark', async () => {
+      await t.open(t.address);
+      await lab.open(first.name);
+      holds(`${first.name}: a word typed wrong`, await lab.type(first.name, source.path, 'return', 'retrun'));
+      const said = await lab.press(first.name, 'Build and run', ['failed', 'checked']);
+      check(`${first.name}, dark: Clang stopped, its errors shown`, said.state, 'failed');
+      await t.axe('dark, the lab open with Clang\'s errors shown');
+      await lab.press(first.name, 'Reset', ['back']);
+    });
+    await t.page.setViewport({ width: 390, height: 800 });
+    try {
+      await t.open(t.address);
+      await lab.open(first.name);
+      holds('390 pixels wide, the lab open: nothing wider than the page',
+            await t.page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
+      await t.axe('light, 390 pixels wide, the lab open');
+      await (await t.page.$(`#${first.name} .lab`)).screenshot({ path: t.shot('lab-phone.png') });
+    } finally {
+      await t.page.setViewport({ width: 1000, height: 800 });
+    }
+  }],
+  ['an edit that traps, or never ends: stopped, said, and the page goes on', async (t) => {
+    const { check, holds, lab, built } = t;
+    const program = built.programs.find((p) => p.lab.builds.check && !p.lab.checkReads);
+    if (!lab.included() || !program) {
+      return;
+    }
+    // The first line that opens a function's body in its first source
+    // with one, given a trap or an endless loop.
+    const file = program.sources.find((f) => f.path.endsWith('.cpp') && !f.path.endsWith('main.cpp'));
+    const opening = file.text.split('\n').find((line) => /^\w.*\) \{$/.test(line));
+    const name = file.path.split('/').pop();
+    const limit = 8;
+    for (const [what, body, said] of [
+      ['traps', '__builtin_trap();', (shown) => shown.status.startsWith('none: the program stopped')],
+      ['never ends', 'for (volatile int spin = 0; spin >= 0; spin = 0) {}',
+       (shown) => shown.summary === `${program.name} did not finish: it ran for more than ${limit} seconds and was stopped.`],
+    ]) {
+      const edited = file.text.replace(opening, `${opening}\n  ${body}`);
+      await limited(t, limit, `${t.address}#lab=${program.name}&${name}=${base64url(edited)}`, async (page) => {
+        await lab.settled(program.name, ['checked', 'failed'], page);
+        const shown = await page.$eval(`#${program.name}`, (section) => ({
+          status: section.querySelector('.status').textContent,
+          summary: section.querySelector('.summary').textContent,
+        }));
+        holds(`${program.name}, an edit that ${what}: said (${shown.status} ${shown.summary})`, said(shown));
+        const mine = await lab.said(program.name, page);
+        holds(`${program.name}, an edit that ${what}: its check said not to finish (${mine.check})`,
+              mine.check.startsWith('✗ The check did not finish: '));
+        const back = await lab.press(program.name, 'Reset', ['back'], page);
+        check(`${program.name}, an edit that ${what}: Reset, and the page goes on`, back.verdict,
+              '✓ Its output matches the expected output.');
+      });
+    }
+  }],
   ['the compiler\'s fetch, cancelled', async (t) => {
     const { check, holds, lab, served, built } = t;
     if (!lab.included()) {
@@ -108,7 +202,8 @@ export const scenarios = [
             await page.$eval(`#${first.name} .lab-loading`, (p) => !p.hidden && Boolean(p.querySelector('progress'))));
       await page.$eval(`#${first.name} .lab-loading`, (p) => [...p.querySelectorAll('button')]
         .find((b) => b.textContent === 'Cancel').click());
-      await page.waitForFunction((at) => !document.querySelector(`#${at} .lab .problem`).hidden, {}, first.name);
+      await page.waitForFunction((at) => document.querySelector(`#${at} .lab .problem`)?.hidden === false,
+                                 {}, first.name);
       const said = await lab.said(first.name, page);
       check('the fetch cancelled: said', said.problem,
             'Fetching the compiler was cancelled. Build to fetch it again.');
@@ -142,7 +237,8 @@ export const scenarios = [
       [`lab=${first.name}&nosuch.cpp=${base64url('int main() {}')}`, `${first.name} has no source file named nosuch.cpp`],
     ]) {
       await t.visit(`${t.address}#${fragment}`, async (other) => {
-        await other.waitForFunction((at) => !document.querySelector(`#${at} .lab .problem`)?.hidden, {}, first.name);
+        await other.waitForFunction((at) => document.querySelector(`#${at} .lab .problem`)?.hidden === false,
+                                    {}, first.name);
         const said = await lab.said(first.name, other);
         check(`a malformed link (#${fragment}): said`, said.problem,
               `The link's edit could not be read (${why}), so nothing was changed.`);

@@ -164,11 +164,27 @@ function panel(program, section, actions) {
   return ui;
 }
 
+// The schemes' colours of code: CodeMirror's own in the light scheme and
+// One Dark's in the dark, each colour that is not 4.5 times as light (or
+// dark) as its background made so.
+function schemes({ oneDarkTheme, oneDarkHighlightStyle, defaultHighlightStyle, HighlightStyle,
+                   syntaxHighlighting }) {
+  const recoloured = (style, colours) => syntaxHighlighting(HighlightStyle.define(style.specs
+    .map((spec) => (spec.color in colours ? { ...spec, color: colours[spec.color] } : spec))));
+  return {
+    light: recoloured(defaultHighlightStyle, { '#e40': '#b83800' }),
+    dark: [oneDarkTheme, recoloured(oneDarkHighlightStyle, { '#7d8799': '#a3abb9', '#e06c75': '#ef8f97' })],
+  };
+}
+
 // One editor a source file (headers folded), each with its text as the
 // learner left it, kept as it changes; the scheme's theme follows the
 // browser's.
-function editorsOf(program, ui, { cm, cpp, oneDark, lintGutter, Compartment }) {
+function editorsOf(program, ui, libraries) {
+  const { cm, cpp, lintGutter, Compartment } = libraries;
   const dark = window.matchMedia('(prefers-color-scheme: dark)');
+  const scheme = schemes(libraries);
+  const colours = () => (dark.matches ? scheme.dark : scheme.light);
   const views = new Map();
   const kept = stored(program);
   const editors = {
@@ -202,7 +218,8 @@ function editorsOf(program, ui, { cm, cpp, oneDark, lintGutter, Compartment }) {
       doc: kept[file.path] ?? file.text,
       parent: holder,
       extensions: [
-        cm.basicSetup, cpp(), lintGutter(), theme.of(dark.matches ? oneDark : []),
+        cm.basicSetup, cpp(), lintGutter(), theme.of(colours()),
+        cm.EditorView.contentAttributes.of({ tabindex: '0' }),
         cm.EditorView.contentAttributes.of({ 'aria-label': `${file.path}, editable` }),
         cm.EditorView.updateListener.of((update) => {
           if (update.docChanged) {
@@ -212,7 +229,7 @@ function editorsOf(program, ui, { cm, cpp, oneDark, lintGutter, Compartment }) {
       ],
     });
     dark.addEventListener('change', () => view.dispatch({
-      effects: theme.reconfigure(dark.matches ? oneDark : []),
+      effects: theme.reconfigure(colours()),
     }));
     views.set(file.path, { view, holder, fold });
   }
@@ -252,15 +269,28 @@ function mark(lab, found) {
 // The check of the exercise (the program's lab_check, built with the
 // learner's code) run, on what the learner's build wrote where it reads
 // that, and its verdict said.
-async function checked(lab, checkModule, answer) {
+async function checked(lab, modules, answer) {
   const { program, ui } = lab;
   ui.check.className = 'lab-check';
-  if (!checkModule) {
+  if (!modules.check) {
     ui.check.textContent = `${program.name} has no check of the exercise in this build.`;
     return;
   }
-  const input = program.lab.checkReads ? answer.out ?? new Uint8Array() : new Uint8Array();
-  const result = await lab.requests('lab-check', { module: checkModule, name: `${program.name}_lab_check`, input });
+  const name = `${program.name}_lab_check`;
+  let input = program.lab.checkReads ? answer.out ?? new Uint8Array() : new Uint8Array();
+  let result = null;
+  if (program.lab.checkRuns) {
+    // The check names the inputs; the learner's build runs on each, and on
+    // the manual's examples.
+    const asked = await lab.requests('lab-check', { module: modules.check, name, input: encoder.encode('?\n') });
+    const inputs = decoder.decode(asked.out ?? new Uint8Array()).split('\n').filter(Boolean)
+      .map((n) => encoder.encode(`${n}\n`)).concat(program.examples.map((e) => encoder.encode(e)));
+    ui.check.textContent = `Checking: running your ${program.name} on ${counted(inputs.length, 'input')}…`;
+    const runs = await lab.requests('lab-runs', { module: modules.program, name: program.name, inputs });
+    input = runs.transcript;
+    result = runs.transcript ? null : runs;
+  }
+  result ??= await lab.requests('lab-check', { module: modules.check, name, input });
   const said = decoder.decode(result.out ?? new Uint8Array()).trim();
   const held = result.status === 0;
   ui.check.textContent = result.timeout || result.error || result.trapped !== undefined
@@ -274,6 +304,7 @@ async function checked(lab, checkModule, answer) {
 // its Worker, or null where it could not be had (said).
 async function fetchCompiler({ ui, compilerVersion }) {
   if (compiler?.loaded) {
+    ui.status.textContent = 'The compiler is ready.';
     return compiler.ready;
   }
   ui.status.textContent = 'Fetching the compiler…';
@@ -340,7 +371,7 @@ async function rebuild(lab) {
   });
   ui.status.textContent = `Built in ${took}: the section shows your ${program.name}.`;
   section.dataset.lab = 'built';
-  await checked(lab, modules.check, ran ?? {});
+  await checked(lab, modules, ran ?? {});
   section.dataset.lab = 'checked';
 }
 
@@ -391,6 +422,7 @@ export async function openLab({ program, section, use, requests, compilerVersion
     ...await import('@codemirror/theme-one-dark'),
     ...await import('@codemirror/lint'),
     ...await import('@codemirror/state'),
+    ...await import('@codemirror/language'),
   };
   const lab = { program, section, use, requests, compilerVersion, setDiagnostics: libraries.setDiagnostics };
   lab.ui = panel(program, section, {

@@ -109,7 +109,8 @@ function labOf(program) {
       return { object: `${target}/${path}.o`, source: path, flags };
     });
   }
-  return { builds, files, checkReads: program.lab.checkReads ?? false };
+  return { builds, files, checkReads: program.lab.checkReads ?? false,
+           checkRuns: program.lab.checkRuns ?? false };
 }
 
 // The man page as text, as man shows it, lines at most 66 columns.

@@ -32,6 +32,41 @@ long long field(const char *text, long long length, long long *at) {
   return digits == 0 ? -1 : value;
 }
 
+// Steps past the byte c at text[*at]: whether it is there.
+bool skip(const char *text, long long length, long long *at, char c) {
+  if (*at < length && text[*at] == c) {
+    ++*at;
+    return true;
+  }
+  return false;
+}
+
+// A run's header line: its input's bytes, its exit status and its
+// output's bytes.
+struct header {
+  long long in;
+  long long status;
+  long long out;
+};
+
+// Reads a run's header line at text[*at], and steps past it: whether it
+// is one, with its input and output after it.
+bool read_header(const char *text, long long length, long long *at, header *h) {
+  h->in = field(text, length, at);
+  if (h->in < 0 || !skip(text, length, at, ' ')) {
+    return false;
+  }
+  const bool negative = skip(text, length, at, '-');
+  const long long status = field(text, length, at);
+  if (status < 0 || !skip(text, length, at, ' ')) {
+    return false;
+  }
+  h->status = negative ? -status : status;
+  h->out = field(text, length, at);
+  return h->out >= 0 && skip(text, length, at, '\n') &&
+         length - *at >= h->in + h->out;
+}
+
 // The number an input starts with after blanks, digits only: its value,
 // LLONG_MAX where it is larger than an int can hold, 0 where there is none.
 long long number_in(const char *input, long long length) {
@@ -163,33 +198,21 @@ bool check_labels(const char *text, long long length, char *said, int size) {
   // Runs of numbers not among lab_numbers, or seen already.
   long long others = 0;
   while (at < length) {
-    const long long in = field(text, length, &at);
-    const bool first_blank = at < length && text[at] == ' ';
-    at += first_blank ? 1 : 0;
-    const bool negative = at < length && text[at] == '-';
-    at += negative ? 1 : 0;
-    long long status = field(text, length, &at);
-    status = negative ? -status : status;
-    const bool second_blank = at < length && text[at] == ' ';
-    at += second_blank ? 1 : 0;
-    const long long out = field(text, length, &at);
-    if (in < 0 || out < 0 || !first_blank || !second_blank ||
-        status == (negative ? 1 : -1) || at >= length || text[at] != '\n' ||
-        length - at - 1 < in + out) {
+    header h{};
+    if (!read_header(text, length, &at, &h)) {
       std::snprintf(said, static_cast<std::size_t>(size),
                     "run %lld of the transcript is malformed", runs + 1);
       return false;
     }
-    ++at;
     const char *input = text + at;
-    const char *output = text + at + in;
-    at += in + out;
+    const char *output = text + at + h.in;
+    at += h.in + h.out;
     ++runs;
-    const long long n = number_in(input, in);
+    const long long n = number_in(input, h.in);
     if (n == 0) {
       continue;
     }
-    if (!check_run(n, status, output, out, said, size)) {
+    if (!check_run(n, h.status, output, h.out, said, size)) {
       return false;
     }
     const int k = n == LLONG_MAX ? -1 : index_of(numbers, n);

@@ -16,8 +16,8 @@ struct verdict {
 
 verdict check(const std::string &text) {
   char said[256];
-  const bool held = check_labels(text.data(), static_cast<long long>(text.size()),
-                                 said, sizeof said);
+  const bool held = check_labels(
+      text.data(), static_cast<long long>(text.size()), said, sizeof said);
   return {held, said};
 }
 
@@ -27,7 +27,8 @@ std::string label(long long n, bool borrow = true) {
   std::string letters;
   while (n > 0) {
     const long long r = n % 26;
-    letters.insert(letters.begin(), r == 0 ? 'Z' : static_cast<char>('A' + r - 1));
+    letters.insert(letters.begin(),
+                   r == 0 ? 'Z' : static_cast<char>('A' + r - 1));
     n = borrow && r == 0 ? (n - 26) / 26 : n / 26;
   }
   return letters;
@@ -64,7 +65,7 @@ TEST(LabelCheck, AsksForOneToTwentyThousandThenEachLengthsEnds) {
   lab_numbers(numbers);
   EXPECT_EQ(numbers[0], 1);
   EXPECT_EQ(numbers[lab_small - 1], 20000);
-  const long long ends[] = {475254,    475255,    12356630, 12356631,
+  const long long ends[] = {475254,    475255,    12356630,  12356631,
                             321272406, 321272407, 2147483647};
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(numbers[lab_small + i], ends[i]) << i;

@@ -162,6 +162,7 @@ export const scenarios = [
             said.out !== said.expected && said.out.length === said.expected.length);
       check('collabel, letters shifted: its check failed, naming the first label wrong', said.check,
             '✗ The check of the exercise failed: for 1 it wrote "B", the label of 2');
+      await lab.press('collabel', 'Reset', ['back'], other);
     });
   }],
 ];

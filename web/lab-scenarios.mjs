@@ -110,6 +110,8 @@ export const scenarios = [
     await t.open(t.address);
     for (const program of built.programs) {
       await lab.open(program.name);
+      // An edit an earlier scenario kept in this browser, gone.
+      await lab.press(program.name, 'Reset', ['back']);
       const said = await lab.press(program.name, 'Build and run', ['checked', 'failed']);
       check(`${program.name}, its own source built in the page: its output matches`, said.verdict,
             '✓ Your build\'s output matches the expected output.');

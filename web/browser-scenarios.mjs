@@ -33,6 +33,16 @@ export const broken = {
     program.expected = `${program.expected}and more`;
     writeFileSync(file, JSON.stringify(site));
   },
+  // The site as a build without npm's registry makes it: no lab, said why.
+  labless: (dir) => {
+    const file = join(dir, 'programs.json');
+    const site = JSON.parse(readFileSync(file, 'utf8'));
+    site.lab = { included: false, why: 'npm could not install the editor and the compiler from the ' +
+                 'npm registry (npm ci exited with status 1)', compiler: null };
+    writeFileSync(file, JSON.stringify(site));
+    const page = join(dir, 'index.html');
+    writeFileSync(page, readFileSync(page, 'utf8').replace(/<script type="importmap">.*<\/script>\n\s*/, ''));
+  },
   plain: () => {},
   dropped: () => {},
   stalled: () => {},

@@ -220,12 +220,18 @@ export const scenarios = [
   ['the lab where the site has none, or a link to an edit cannot be read', async (t) => {
     const { check, holds, page, built } = t;
     const lab = labTools(t);
+    // A site built without the lab (or the copy of this one made as such).
+    const why = lab.included() ? 'npm could not install the editor and the compiler from the npm ' +
+      'registry (npm ci exited with status 1)' : built.lab.why;
+    await t.visit(lab.included() ? `${t.address}labless/` : t.address, async (other) => {
+      const absent = await other.$eval('#lab-absent', (p) => (p.hidden ? '' : p.textContent));
+      check('a site without the lab says so, and why', absent,
+            'The lab, which edits a program\'s source, compiles it with Clang and runs it on this page, ' +
+            `is not included in this build: ${why}. A build that can reach the npm registry makes it ` +
+            '(cmake --workflow --preset web), with its own tarball to unpack beside the site\'s.');
+      check('a site without the lab: no Edit control', await other.$$eval('button.edit', (all) => all.length), 0);
+    });
     if (!lab.included()) {
-      const absent = await page.$eval('#lab-absent', (p) => (p.hidden ? '' : p.textContent));
-      holds(`the page says the lab is not included (${absent})`,
-            absent.startsWith('The lab, which edits a program\'s source') &&
-            absent.includes(`is not included in this build: ${built.lab.why}`));
-      check('no Edit control without the lab', await page.$$eval('button.edit', (all) => all.length), 0);
       return;
     }
     check('no word of a missing lab where it is included',

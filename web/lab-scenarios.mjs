@@ -118,6 +118,14 @@ export const scenarios = [
       holds(`${program.name}, its own source built in the page: its check (${said.check})`, program.lab.builds.check
         ? said.check.startsWith('✓ The check of the exercise held: ')
         : said.check === `${program.name} has no check of the exercise in this build.`);
+      // Its picture drawn whole from its own traced build, with nothing said wrong.
+      const ready = t.pageTests.find((tests) => tests.name === program.name)?.ready;
+      if (ready) {
+        await t.page.waitForSelector(ready);
+      }
+      check(`${program.name}, its own source built in the page: its picture drawn with no problem`,
+            await t.page.$$eval(`#${program.name} .picture .problem`, (all) => all
+              .filter((p) => !p.hidden).map((p) => p.textContent).join(' ')), '');
     }
   }],
   ['the lab, readable: in the dark scheme with Clang\'s errors shown, and at a phone\'s width', async (t) => {

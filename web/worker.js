@@ -13,13 +13,12 @@
 //     { first, mark } keeps the records from event `first` on and notes
 //     the entries of block `mark` (common/trace.h);
 //   { module, name, inputs }    runs the program once on each input (bytes):
-//     { transcript }, each run as "<input bytes> <exit status, -1 where it
-//     stopped> <output bytes>\n", the input, then its standard output (what
-//     the lab's checks read);
+//     { transcript } (runs.js);
 //   { module, name, explain: true }    asks gridcut's explainer for its
 //     cuts: { facts } (facts.js);
 // and { error } where the module could not be started at all.
 import { constants, cuts, trace } from './facts.js';
+import { transcript } from './runs.js';
 import { reactor, run as runProgram } from './wasi.js';
 
 function run({ module, name, input, numbers, window }) {
@@ -42,26 +41,10 @@ function run({ module, name, input, numbers, window }) {
   return { answer, exports };
 }
 
-function transcript({ module, name, inputs }) {
-  const encoder = new TextEncoder();
-  const parts = [];
-  for (const input of inputs) {
-    const { out, status, trapped } = runProgram(module, { name, input });
-    parts.push(encoder.encode(`${input.length} ${trapped === undefined ? status : -1} ${out.length}\n`),
-               input, out);
-  }
-  const all = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
-  parts.reduce((at, part) => {
-    all.set(part, at);
-    return at + part.length;
-  }, 0);
-  return all;
-}
-
 self.onmessage = ({ data }) => {
   try {
     if (data.inputs) {
-      self.postMessage({ transcript: transcript(data) });
+      self.postMessage({ transcript: transcript(data.module, data.name, data.inputs) });
     } else if (data.explain) {
       self.postMessage({ facts: cuts(reactor(data.module)) });
     } else {

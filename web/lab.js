@@ -170,7 +170,7 @@ function panel(program, section, actions) {
 function schemes({ oneDarkTheme, oneDarkHighlightStyle, defaultHighlightStyle, HighlightStyle,
                    syntaxHighlighting }) {
   const recoloured = (style, colours) => syntaxHighlighting(HighlightStyle.define(style.specs
-    .map((spec) => (spec.color in colours ? { ...spec, color: colours[spec.color] } : spec))));
+    .map((rule) => (rule.color in colours ? { ...rule, color: colours[rule.color] } : rule))));
   return {
     light: recoloured(defaultHighlightStyle, { '#e40': '#b83800' }),
     dark: [oneDarkTheme, recoloured(oneDarkHighlightStyle, { '#7d8799': '#a3abb9', '#e06c75': '#ef8f97' })],

@@ -165,15 +165,19 @@ function panel(program, section, actions) {
 }
 
 // The schemes' colours of code: CodeMirror's own in the light scheme and
-// One Dark's in the dark, each colour that is not 4.5 times as light (or
-// dark) as its background made so.
+// One Dark's in the dark, with the colours of theirs that are not 4.5
+// times as light (or dark) as the background given again, lighter or
+// darker, by a highlighter that takes precedence.
 function schemes({ oneDarkTheme, oneDarkHighlightStyle, defaultHighlightStyle, HighlightStyle,
-                   syntaxHighlighting }) {
-  const recoloured = (style, colours) => syntaxHighlighting(HighlightStyle.define(style.specs
-    .map((rule) => (rule.color in colours ? { ...rule, color: colours[rule.color] } : rule))));
+                   syntaxHighlighting, Prec, tags: t }) {
+  const over = (style, rules) => [syntaxHighlighting(style),
+                                  Prec.highest(syntaxHighlighting(HighlightStyle.define(rules)))];
   return {
-    light: recoloured(defaultHighlightStyle, { '#e40': '#b83800' }),
-    dark: [oneDarkTheme, recoloured(oneDarkHighlightStyle, { '#7d8799': '#a3abb9', '#e06c75': '#ef8f97' })],
+    light: over(defaultHighlightStyle, [
+      { tag: [t.regexp, t.escape, t.special(t.string)], color: '#b83800' }]),
+    dark: [oneDarkTheme, ...over(oneDarkHighlightStyle, [
+      { tag: [t.meta, t.comment], color: '#a3abb9' },
+      { tag: [t.name, t.deleted, t.character, t.propertyName, t.macroName], color: '#ef8f97' }])],
   };
 }
 
@@ -423,6 +427,7 @@ export async function openLab({ program, section, use, requests, compilerVersion
     ...await import('@codemirror/lint'),
     ...await import('@codemirror/state'),
     ...await import('@codemirror/language'),
+    ...await import('@lezer/highlight'),
   };
   const lab = { program, section, use, requests, compilerVersion, setDiagnostics: libraries.setDiagnostics };
   lab.ui = panel(program, section, {

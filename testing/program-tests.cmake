@@ -147,3 +147,30 @@ function(exercises_planted source sound fault out)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   set(${out} ${planted} PARENT_SCOPE)
 endfunction()
+
+# exercises_lab_check(<name> [READS] [RUNS] [TEST] [SOURCES <file>...]
+#                     [LIBRARIES <target>...]):
+# <name>_lab_check, the lab's check of program <name> (lab_main.cpp and
+# lab_check.cpp in its folder, with SOURCES and LIBRARIES), named on the
+# program's target for the page: READS where it reads what the program
+# wrote, RUNS where it is given the program's runs of the numbers it
+# names. TEST adds <name>_lab_check_test (lab_check_test.cpp, with the
+# program's example.h).
+function(exercises_lab_check name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "READS;RUNS;TEST" ""
+                        "SOURCES;LIBRARIES")
+  add_executable(${name}_lab_check lab_main.cpp lab_check.cpp ${arg_SOURCES})
+  target_link_libraries(${name}_lab_check PRIVATE ${arg_LIBRARIES})
+  exercises_warnings(${name}_lab_check)
+  set_target_properties(${name} PROPERTIES
+    EXERCISES_LAB_CHECK ${name}_lab_check
+    EXERCISES_LAB_CHECK_READS ${arg_READS}
+    EXERCISES_LAB_CHECK_RUNS ${arg_RUNS})
+  if(arg_TEST)
+    add_executable(${name}_lab_check_test lab_check_test.cpp lab_check.cpp)
+    target_include_directories(${name}_lab_check_test PRIVATE
+                               ${CMAKE_CURRENT_BINARY_DIR})
+    target_link_libraries(${name}_lab_check_test PRIVATE GTest::gtest_main)
+    exercises_test_target(${name}_lab_check_test ${name})
+  endif()
+endfunction()

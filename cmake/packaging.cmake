@@ -48,7 +48,7 @@ add_custom_target(uninstall
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${EXERCISES_VERSION})
-set(CPACK_PACKAGE_VENDOR "The exercises authors")
+set(CPACK_PACKAGE_VENDOR "${EXERCISES_AUTHORS}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # The long description: each program's NAME line, wrapped at 72
 # columns, its continuation lines indented; a line that is not indented
@@ -102,13 +102,22 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/prepack.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/repack.cmake
                               ${PROJECT_SOURCE_DIR}/cmake/sbom-packages.cmake)
 set(CPACK_EXERCISES_SBOM_DIR ${PROJECT_BINARY_DIR})
+set(CPACK_EXERCISES_SUPPLIER "${EXERCISES_SUPPLIER}")
+# How the programs were linked, for the start files the documents name.
+set(CPACK_EXERCISES_CXX_COMPILER ${CMAKE_CXX_COMPILER})
+set(CPACK_EXERCISES_CXX_COMPILER_TARGET "${CMAKE_CXX_COMPILER_TARGET}")
+set(CPACK_EXERCISES_SYSROOT "${CMAKE_SYSROOT}")
+set(CPACK_EXERCISES_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS}")
+set(CPACK_EXERCISES_LINK_OPTIONS "")
+if(CMAKE_POSITION_INDEPENDENT_CODE AND CMAKE_CXX_LINK_PIE_SUPPORTED)
+  set(CPACK_EXERCISES_LINK_OPTIONS "${CMAKE_CXX_LINK_OPTIONS_PIE}")
+endif()
 
 # Debian: dependencies found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER
-    "The exercises authors <exercises@example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${EXERCISES_AUTHORS} <${EXERCISES_CONTACT}>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # RPM: the license by its SPDX name, and its file as %license (which
@@ -156,7 +165,7 @@ endfunction()
 # The .rpm's %changelog: an entry for each release in CHANGELOG.md, newest
 # first, and above them one for a snapshot's own version; each points to
 # CHANGELOG.md for the changes.
-set(author "${CPACK_PACKAGE_VENDOR} <exercises@example.org>")
+set(author "${EXERCISES_AUTHORS} <${EXERCISES_CONTACT}>")
 set(where "its changes are in ${docs}/CHANGELOG.md")
 set(entries "")
 if(NOT EXERCISES_VERSION STREQUAL PROJECT_VERSION)
@@ -204,6 +213,7 @@ if(EXERCISES_GIT_CHECKOUT)
     COMMAND ${CMAKE_COMMAND}
             -D ARTIFACT=${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${EXERCISES_VERSION}.tar.gz
             -D VERSION=${EXERCISES_VERSION} -D EPOCH=${EXERCISES_SOURCE_DATE_EPOCH}
+            -D SUPPLIER=${EXERCISES_SUPPLIER}
             -P ${PROJECT_SOURCE_DIR}/cmake/sbom.cmake
     VERBATIM)
 else()

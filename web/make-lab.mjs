@@ -38,10 +38,12 @@ function leaveOut(why) {
   process.exit(0);
 }
 
-// What npm installed is what the lockfile pins.
-const installed = () => packages.every((entry) => {
-  const file = join(modules, entry.name, 'package.json');
-  return existsSync(file) && JSON.parse(readFileSync(file, 'utf8')).version === entry.version;
+// What npm installed is what the lockfile pins: the lab's packages, and
+// the tests' and checks' beside them.
+const installed = () => Object.entries(lock.packages).every(([path, entry]) => {
+  const file = join(build, path, 'package.json');
+  return !path.startsWith('node_modules/') ||
+    (existsSync(file) && JSON.parse(readFileSync(file, 'utf8')).version === entry.version);
 });
 
 if (!installed()) {
@@ -77,8 +79,9 @@ copyFileSync(llvmLicense, join(lab, 'licenses', 'llvm.txt'));
 copyFileSync(join(web, 'yowasp-license.txt'), join(lab, 'licenses', 'yowasp.txt'));
 
 // Each package for the lab's SPDX document (cmake/sbom.cmake): its
-// version, license, SHA-512 from the lockfile's integrity, where npm
-// fetched it and its source repository.
+// version, license, its author as supplier (who published it on npm), its
+// package URL, where npm fetched it, its SHA-512 from the lockfile's
+// integrity and its source repository.
 const components = packages.map((entry) => {
   const manifest = JSON.parse(readFileSync(join(modules, entry.name, 'package.json'), 'utf8'));
   const sha512 = Buffer.from(entry.integrity.replace(/^sha512-/, ''), 'base64').toString('hex');
@@ -87,8 +90,17 @@ const components = packages.map((entry) => {
   // Where the lockfile does not say, the npm registry's address of it.
   const resolved = entry.resolved ?? `https://registry.npmjs.org/${entry.name}/-/` +
     `${entry.name.replace(/^@[^/]+\//, '')}-${entry.version}.tgz`;
-  return [entry.name, entry.version, entry.license, 'CONTAINS', sha512, resolved,
-          repository].join('|');
+  const author = typeof manifest.author === 'string'
+    ? /^(?<name>[^<(]*[^<( ])\s*(?:<(?<email>[^>]*)>)?/.exec(manifest.author)?.groups ?? {}
+    : manifest.author ?? {};
+  const supplier = author.name
+    ? `Person: ${author.name}${author.email ? ` (${author.email})` : ''}` : 'NOASSERTION';
+  const purl = `pkg:npm/${entry.name.replace('@', '%40')}@${entry.version}`;
+  // The compiler's package holds LLVM, whose license is shipped beside it.
+  const concluded = entry.name === '@yowasp/clang'
+    ? [`${entry.license} AND Apache-2.0 WITH LLVM-exception`] : [];
+  return [entry.name, entry.version, entry.license, 'CONTAINS', supplier, purl, resolved, '',
+          sha512, `built from ${repository}`, ...concluded].join('|');
 });
 writeFileSync(join(dirname(said), 'lab-components.txt'), `${components.join('\n')}\n`);
 // The compiler's version names what the browser keeps of it.

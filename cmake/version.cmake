@@ -2,9 +2,11 @@
 # package carry. CHANGELOG.md says first whether the tree is a release: its
 # newest release heading gives the number, and while "## [Unreleased]"
 # holds entries the tree is development after that release; when it is
-# empty (as at a release commit), the tree is that release, however it
-# was obtained. Then the project's own files, and git only in the
-# project's own checkout:
+# empty, the tree is that release wherever its history is not at hand.
+# Every commit after a release that changes what is built adds an entry
+# to Unreleased (CI's versions gate fails one that does not), so that no
+# tree but the release's claims its number. Then the project's own files,
+# and git only in the project's own checkout:
 #   - .tarball-version, which the source package holds: the version as it
 #     stands, whose release part (the number before any +, ~ or -) must be
 #     CHANGELOG.md's newest release, or configure stops naming both;
@@ -190,9 +192,9 @@ if(length GREATER 33)
 endif()
 message(STATUS "Version ${EXERCISES_VERSION}")
 # For scripts: the version, and in a git checkout the release's number and
-# commit.
+# commit, and whether Unreleased holds entries (TRUE or FALSE).
 file(WRITE ${PROJECT_BINARY_DIR}/version.txt "${EXERCISES_VERSION}\n")
 if(git_top)
   file(WRITE ${PROJECT_BINARY_DIR}/release.txt
-       "${PROJECT_VERSION} ${release}\n")
+       "${PROJECT_VERSION} ${release} ${EXERCISES_UNRELEASED}\n")
 endif()

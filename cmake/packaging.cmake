@@ -76,14 +76,19 @@ string(APPEND CPACK_PACKAGE_DESCRIPTION
        "\nEach prints its answer on standard output and exits.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
-# An .rpm where rpmbuild is there to make one (Debian: rpm).
+# An .rpm where rpmbuild is there to make one (Debian: rpm), and can: it
+# cannot build under a path with a space in it.
 set(CPACK_GENERATOR TGZ DEB)
 find_program(EXERCISES_RPMBUILD rpmbuild)
-if(EXERCISES_RPMBUILD)
-  list(APPEND CPACK_GENERATOR RPM)
-else()
+if(NOT EXERCISES_RPMBUILD)
   message(STATUS "No rpmbuild: the packages leave out the .rpm "
                  "(Debian: apt-get install rpm)")
+elseif(PROJECT_BINARY_DIR MATCHES " ")
+  message(STATUS "The packages leave out the .rpm: rpmbuild cannot build "
+                 "under a path with a space, as ${PROJECT_BINARY_DIR} has; "
+                 "build where the path has none for the .rpm")
+else()
+  list(APPEND CPACK_GENERATOR RPM)
 endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

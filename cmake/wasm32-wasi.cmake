@@ -45,9 +45,11 @@ foreach(need IN LISTS needs)
   list(GET need 0 file)
   list(GET need 1 package)
   if(NOT file OR NOT EXISTS "${file}")
-    message(FATAL_ERROR "WebAssembly: no ${file}: install ${package}, "
-                        "e.g. apt-get install wasi-libc libc++-dev-wasm32 "
-                        "libclang-rt-dev-wasm32")
+    file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../debian-packages.txt wasm
+         REGEX "^wasm: ")
+    string(REGEX REPLACE "^wasm: " "" wasm "${wasm}")
+    message(FATAL_ERROR "WebAssembly: no ${file}: install ${package}; the "
+                        "WebAssembly build needs, on Debian: ${wasm}")
   endif()
 endforeach()
 

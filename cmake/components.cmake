@@ -17,6 +17,15 @@ set(EXERCISES_COMPONENTS
 
 find_program(EXERCISES_DPKG_QUERY dpkg-query)
 
+# exercises_purl(<type>/<name> <version> <out>): the package URL of
+# <name> at <version>, "pkg:<type>/<name>@<version>", with the version's
+# ':' and '+' percent-encoded.
+function(exercises_purl name version out)
+  string(REPLACE ":" "%3A" version "${version}")
+  string(REPLACE "+" "%2B" version "${version}")
+  set(${out} "pkg:${name}@${version}" PARENT_SCOPE)
+endfunction()
+
 # exercises_debian_package(<file> <out prefix>): the Debian package that
 # holds <file> (tried as named and as its real path, with and without
 # /usr, which a merged /usr lets differ), setting <out prefix>_PACKAGE,
@@ -90,9 +99,8 @@ function(exercises_component file component license relationship out)
   if(ID AND VERSION_ID)
     set(distro "&distro=${ID}-${VERSION_ID}")
   endif()
-  string(REPLACE ":" "%3A" v "${deb_VERSION}")
-  string(REPLACE "+" "%2B" v "${v}")
-  set(purl "pkg:deb/${namespace}/${deb_PACKAGE}@${v}?arch=${deb_ARCH}${distro}")
+  exercises_purl(deb/${namespace}/${deb_PACKAGE} ${deb_VERSION} purl)
+  string(APPEND purl "?arch=${deb_ARCH}${distro}")
   set(download NOASSERTION)
   if(vendor STREQUAL "Debian")
     string(REGEX REPLACE "^[0-9]+:" "" bare "${deb_VERSION}")

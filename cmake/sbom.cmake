@@ -157,7 +157,7 @@ if(NOT SUPPLIER)
   message(FATAL_ERROR "sbom.cmake: no SUPPLIER")
 endif()
 exercises_json_string("${SUPPLIER}" json_project_supplier)
-string(REPLACE "+" "%2B" purl_version "${VERSION}")
+exercises_purl(generic/exercises ${VERSION} project_purl)
 set(saved "$ENV{SOURCE_DATE_EPOCH}")
 set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
 string(TIMESTAMP created "%Y-%m-%dT%H:%M:%SZ" UTC)
@@ -176,7 +176,7 @@ file(WRITE ${OUTPUT} "{
      \"supplier\": ${json_project_supplier},
      \"downloadLocation\": \"NOASSERTION\", \"filesAnalyzed\": true,
      \"externalRefs\": [{\"referenceCategory\": \"PACKAGE-MANAGER\", \"referenceType\": \"purl\",
-                       \"referenceLocator\": \"pkg:generic/exercises@${purl_version}\"}],
+                       \"referenceLocator\": \"${project_purl}\"}],
      \"packageVerificationCode\": {\"packageVerificationCodeValue\": \"${verification}\"},
      \"checksums\": [{\"algorithm\": \"SHA256\", \"checksumValue\": \"${artifact_sha256}\"}],
      \"licenseConcluded\": \"MIT\", \"licenseDeclared\": \"MIT\",
